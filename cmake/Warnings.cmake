@@ -1,0 +1,10 @@
+# Compiler flags shared by every target of ours (never by third-party code).
+add_library(throttle_flags INTERFACE)
+target_compile_options(throttle_flags INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(THROTTLE_WERROR)
+  target_compile_options(throttle_flags INTERFACE -Werror)
+endif()
+if(THROTTLE_SANITIZE)
+  target_compile_options(throttle_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(throttle_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,8 +44,6 @@ enum class StoreStatus : uint8_t {
     Recovered,  ///< the file was unusable; it was set aside and an empty store created
     MemoryOnly, ///< no file could be used; changes last until the process ends
 };
-
-enum class ValueKind : uint8_t { Int, Float, String };
 
 class KeyValueStore {
 public:
@@ -86,6 +85,7 @@ public:
 
 private:
     struct Backend;
+    enum class ValueKind : uint8_t { Int, Float, String }; // stored on disk: never renumber
 
     // One stored value. A deleted key stays in the map as a tombstone until its deletion is committed,
     // so the commit knows which rows to remove.

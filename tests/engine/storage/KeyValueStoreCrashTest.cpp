@@ -110,7 +110,7 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesExactlyTheLastCommittedFrame) {
     std::uniform_int_distribution<int> shortDelay(0, 40), longDelay(40, 150), pick(0, 3);
 
     int storedFrame = 0; // what the store held after the previous round
-    int roundsWithNewFrames = 0;
+    int roundsWithNewFrames = 0, roundsKilledBeforeReport = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -157,6 +157,7 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesExactlyTheLastCommittedFrame) {
             EXPECT_EQ(CountMismatches(*store, frame), 0) << "keys do not all belong to frame " << frame;
         }
         if (frame > storedFrame) ++roundsWithNewFrames;
+        if (frame > std::max(storedFrame, reported)) ++roundsKilledBeforeReport;
         storedFrame = frame;
         if (HasFatalFailure() || HasNonfatalFailure()) break;
     }
@@ -164,4 +165,5 @@ TEST(KeyValueStoreCrash, KilledWriterLeavesExactlyTheLastCommittedFrame) {
     EXPECT_GE(roundsWithNewFrames, kRounds / 4);
     RecordProperty("frames_committed", storedFrame);
     RecordProperty("rounds_with_new_frames", roundsWithNewFrames);
+    RecordProperty("rounds_killed_between_commit_and_report", roundsKilledBeforeReport);
 }

@@ -12,7 +12,7 @@
 
 #include <functional>
 #include <random>
-#include <regex>
+#include <string_view>
 
 using namespace eng;
 using eng::test::RawDb;
@@ -37,11 +37,32 @@ std::string RandomBytes(size_t inCount, uint32_t inSeed) {
     return bytes;
 }
 
+// "save.db.corrupt-YYYYmmdd-HHMMSS", optionally followed by "-<n>"; side files (-wal...) do not match.
+bool IsSetAsideName(std::string_view inName) {
+    constexpr std::string_view kPrefix = "save.db.corrupt-";
+    if (!inName.starts_with(kPrefix)) return false;
+    inName.remove_prefix(kPrefix.size());
+    auto digits = [&](size_t inCount) {
+        if (inName.size() < inCount) return false;
+        for (size_t i = 0; i < inCount; ++i)
+            if (inName[i] < '0' || inName[i] > '9') return false;
+        inName.remove_prefix(inCount);
+        return true;
+    };
+    auto dash = [&] {
+        if (inName.empty() || inName[0] != '-') return false;
+        inName.remove_prefix(1);
+        return true;
+    };
+    if (!digits(8) || !dash() || !digits(6)) return false;
+    if (inName.empty()) return true;
+    return dash() && !inName.empty() && digits(inName.size());
+}
+
 std::vector<fs::path> SetAsideFiles(const fs::path &inFolder) {
-    static const std::regex kName(R"(save\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::vector<fs::path> found;
     for (const auto &entry : fs::directory_iterator(inFolder))
-        if (std::regex_match(entry.path().filename().string(), kName)) found.push_back(entry.path());
+        if (IsSetAsideName(entry.path().filename().string())) found.push_back(entry.path());
     return found;
 }
 
@@ -228,14 +249,23 @@ TEST_F(KeyValueStoreRecoveryTest, StoreLockedByAnotherProgramIsNotThrownAway) {
     EXPECT_EQ(store->GetInt("total_coins"), 77);
 }
 
-TEST_F(KeyValueStoreRecoveryTest, DamagedFileInAReadOnlyFolderRunsFromMemory) {
+TEST(KeyValueStoreReadOnlyFolder, RunsFromMemoryAndLeavesTheFolderAsItWas) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    WriteBytes(mPath, RandomBytes(4096, 4));
-    fs::permissions(mDir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    auto store = KeyValueStore::Open(mPath);
-    fs::permissions(mDir.Path(), fs::perms::owner_all);
-    EXPECT_EQ(store->Status(), StoreStatus::MemoryOnly);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(fs::exists(mPath));
+    for (bool withDamagedFile : {false, true}) {
+        SCOPED_TRACE(withDamagedFile ? "damaged file present" : "no file yet");
+        TempDir dir;
+        const fs::path path = dir / "save.db";
+        if (withDamagedFile) WriteBytes(path, RandomBytes(4096, 4));
+        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        LogCapture log;
+        auto store = KeyValueStore::Open(path);
+        EXPECT_EQ(store->Status(), StoreStatus::MemoryOnly);
+        store->SetInt("x", 1);
+        EXPECT_FALSE(store->Commit());
+        store.reset();
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(fs::exists(path), withDamagedFile);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), withDamagedFile ? 1 : 0);
+    }
 }

@@ -1,0 +1,80 @@
+// Run-time type information for components and plain records.
+//
+// Each component type has one TypeInfo: its name (as scene files spell it), its base type, a factory,
+// its serialised fields and its by-name operations. The same table serves scene loading, cloning,
+// saving, validation, messages, delayed calls and bound callbacks. Fields and operations are declared
+// in the type's `Reflect(TypeBuilder<T>&)` (see Reflection.h); a type sees its bases' entries too.
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace eng {
+
+class Component;
+class LoadContext;
+class SaveContext;
+using Json = nlohmann::json;
+
+/// What kind of argument a by-name operation takes.
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;  // human-readable, for validation messages and type descriptions
+    std::function<void(void *ioTarget, const Json &inJson, LoadContext &ioCtx)> load;
+    std::function<Json(const void *inTarget, SaveContext &ioCtx)> save;
+};
+
+struct OpInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component *ioTarget, const Value &inArg)> invoke;
+};
+
+/// Fields of a plain record (a struct embedded in a component field).
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    const FieldInfo *FindField(std::string_view inName) const;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    const TypeInfo *base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::vector<FieldInfo> fields;  // own fields only
+    std::vector<OpInfo> ops;        // own operations only
+    bool isBehaviour = false;
+    /// Only one component of this type per object (Transform, Rigidbody).
+    bool unique = false;
+
+    bool IsA(const TypeInfo &inOther) const {
+        for (const TypeInfo *t = this; t; t = t->base)
+            if (t == &inOther) return true;
+        return false;
+    }
+    /// Looks through this type and its bases, most derived first.
+    const OpInfo *FindOp(std::string_view inName) const;
+    const FieldInfo *FindField(std::string_view inName) const;
+    /// Fields of the whole chain, base first, in declaration order.
+    std::vector<const FieldInfo *> AllFields() const;
+};
+
+/// Every registered component type, by name.
+class TypeRegistry {
+public:
+    static void Add(const TypeInfo &inType);
+    static const TypeInfo *Find(std::string_view inName);
+    static std::vector<const TypeInfo *> All();
+};
+
+} // namespace eng

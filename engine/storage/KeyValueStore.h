@@ -8,7 +8,8 @@
 // Lifecycle: Open() loads the whole store into memory; every read is served from that copy. Writes
 // change the copy at once and are remembered as pending; Commit() writes all pending changes to disk
 // in one transaction. The engine calls Commit() at the end of every frame and at quit; with nothing
-// pending it does no I/O at all. Destroying the store commits what is still pending.
+// pending it does no I/O at all. Setting a key to the value it already holds is not a change.
+// Destroying the store commits what is still pending (if that commit fails, it is logged and lost).
 //
 // Durability: a Commit() that has returned true survives the process being killed (even with SIGKILL).
 // Power loss may roll the store back to an earlier commit but never leaves it damaged.

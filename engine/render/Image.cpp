@@ -1,0 +1,167 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace eng {
+
+namespace {
+
+bool Fail(std::string *outError, std::string inMessage) {
+    if (outError) *outError = std::move(inMessage);
+    return false;
+}
+
+bool IsPng(std::span<const uint8_t> b) {
+    static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+bool IsJpeg(std::span<const uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+
+// Reads the picture size from the header without decoding, so a hostile file
+// cannot make us allocate gigabytes before the size check.
+bool PeekSize(std::span<const uint8_t> b, int &outW, int &outH) {
+    if (IsPng(b)) {
+        if (b.size() < 24) return false;
+        auto be32 = [&](size_t o) { return (uint32_t(b[o]) << 24) | (uint32_t(b[o + 1]) << 16) | (uint32_t(b[o + 2]) << 8) | b[o + 3]; };
+        uint32_t w = be32(16), h = be32(20);
+        if (w > 0x7fffffffu || h > 0x7fffffffu) return false;
+        outW = int(w);
+        outH = int(h);
+        return true;
+    }
+    if (IsJpeg(b)) {
+        // Walk the segments up to the first start-of-frame marker.
+        size_t i = 2;
+        while (i + 4 <= b.size()) {
+            if (b[i] != 0xFF) return false;
+            uint8_t marker = b[i + 1];
+            if (marker == 0xFF) {
+                ++i;
+                continue;
+            }
+            size_t len = (size_t(b[i + 2]) << 8) | b[i + 3];
+            bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (sof) {
+                if (i + 9 > b.size()) return false;
+                outH = (int(b[i + 5]) << 8) | b[i + 6];
+                outW = (int(b[i + 7]) << 8) | b[i + 8];
+                return true;
+            }
+            if (len < 2) return false;
+            i += 2 + len;
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void Image::Resize(int inWidth, int inHeight, Color32 inFill) {
+    width = std::max(0, inWidth);
+    height = std::max(0, inHeight);
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = inFill.r;
+        pixels[i + 1] = inFill.g;
+        pixels[i + 2] = inFill.b;
+        pixels[i + 3] = inFill.a;
+    }
+}
+
+Color Image::At(int inX, int inY) const {
+    const uint8_t *p = Pixel(inX, inY);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool DecodeImage(std::span<const uint8_t> inBytes, Image &outImage, std::string *outError) {
+    outImage = {};
+    if (inBytes.empty()) return Fail(outError, "no image data");
+    if (inBytes.size() > size_t(INT32_MAX)) return Fail(outError, "picture data too large");
+    if (!IsPng(inBytes) && !IsJpeg(inBytes)) return Fail(outError, "not a PNG or JPEG picture");
+    int w = 0, h = 0;
+    if (!PeekSize(inBytes, w, h)) return Fail(outError, "damaged picture header");
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
+        return Fail(outError, "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
+
+    SDL_RWops *rw = SDL_RWFromConstMem(inBytes.data(), int(inBytes.size()));
+    if (!rw) return Fail(outError, std::string("cannot read picture: ") + SDL_GetError());
+    SDL_Surface *decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) return Fail(outError, std::string("cannot decode picture: ") + IMG_GetError());
+    SDL_Surface *rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return Fail(outError, std::string("cannot convert picture: ") + SDL_GetError());
+
+    outImage.width = rgba->w;
+    outImage.height = rgba->h;
+    outImage.pixels.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&outImage.pixels[size_t(y) * size_t(rgba->w) * 4],
+                    static_cast<const uint8_t *>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool LoadImageFile(const std::string &inPath, Image &outImage, std::string *outError) {
+    std::ifstream f(inPath, std::ios::binary);
+    if (!f) return Fail(outError, "cannot open " + inPath);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return DecodeImage(bytes, outImage, outError);
+}
+
+bool EncodePng(const Image &inImage, std::vector<uint8_t> &outBytes, std::string *outError) {
+    outBytes.clear();
+    if (inImage.IsEmpty() || inImage.pixels.size() != size_t(inImage.width) * size_t(inImage.height) * 4)
+        return Fail(outError, "image is empty or its pixel buffer does not match its size");
+
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(inImage.width);
+    img.height = png_uint_32(inImage.height);
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(img, size, 0, inImage.pixels.data(), 0, nullptr))
+        return Fail(outError, std::string("PNG encoding failed: ") + img.message);
+    outBytes.resize(size);
+    if (!png_image_write_to_memory(&img, outBytes.data(), &size, 0, inImage.pixels.data(), 0, nullptr)) {
+        outBytes.clear();
+        return Fail(outError, std::string("PNG encoding failed: ") + img.message);
+    }
+    outBytes.resize(size);
+    return true;
+}
+
+bool SavePng(const std::string &inPath, const Image &inImage, std::string *outError) {
+    std::vector<uint8_t> bytes;
+    if (!EncodePng(inImage, bytes, outError)) return false;
+    std::error_code ec;
+    const std::string tmp = inPath + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return Fail(outError, "cannot write " + tmp);
+        f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+        if (!f) {
+            f.close();
+            std::filesystem::remove(tmp, ec);
+            return Fail(outError, "write failed for " + tmp);
+        }
+    }
+    std::filesystem::rename(tmp, inPath, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return Fail(outError, "cannot move " + tmp + " into place: " + ec.message());
+    }
+    return true;
+}
+
+} // namespace eng

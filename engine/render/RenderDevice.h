@@ -1,0 +1,248 @@
+// The renderer the game drives: GPU resources, global shader values, and a
+// per-frame draw list with a 3D pass followed by the UI pass.
+//
+// Backends: a GL one (gl/GlRenderDevice.h, real pixels) and a null one
+// (NullRenderDevice.h, records what would be drawn; every test outside the
+// renderer runs on it). Both share everything here: handle bookkeeping, input
+// validation, culling, sorting and statistics, so a game that runs on the
+// null device makes exactly the same calls the GL device would see.
+//
+// Frame lifecycle (main thread only):
+//   BeginFrame(camera, clear)      clears the draw list and the UI batch
+//   Draw(mesh, material, world)... queued, nothing is drawn yet
+//   DrawBlobShadow(...)            a soft dark disc on the ground
+//   Ui().DrawRect(...)...          2D overlay in pixels
+//   EndFrame()                     culls, sorts and executes: sky, opaque
+//                                  (grouped by shader, texture, material),
+//                                  transparent (back to front), then UI
+// A Material given to Draw must live, unchanged, until EndFrame. Resources
+// may be created and destroyed at any time outside Begin/EndFrame; a mesh
+// destroyed between Draw and EndFrame is simply not drawn.
+//
+// Failure modes: creation functions validate their input (index ranges, pixel
+// buffer sizes, texture limits) and return a null handle with a log line when
+// it is wrong. Using a null or stale handle is harmless: draws are skipped
+// (counted in RenderStats::drawsSkipped), updates return false, destroys do
+// nothing. A stale shader or texture on a material falls back to the built-in
+// lit shader or white.
+//
+// Global shader values: SetGlobalFloat / SetGlobalVector by name, read by every
+// shader that declares a uniform of that name. The lit and unlit shaders read
+// "_CurvatureX", "_CurvatureY" and "_Dist" (see Shader.h for the bend).
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderHandles.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/detail/HandlePool.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class MeshUsage : uint8_t {
+    Static,  ///< uploaded once (tracks, props)
+    Dynamic, ///< re-uploaded often (trails, deforming meshes)
+};
+
+enum class RenderBackend : uint8_t { Null, Gl };
+
+struct ClearDesc {
+    /// Fill the background with the environment's sky gradient; otherwise with color.
+    bool sky = true;
+    Color color{0.1f, 0.1f, 0.12f, 1.0f};
+};
+
+struct MeshInfo {
+    uint32_t vertexCount = 0;
+    uint32_t indexCount = 0;
+    MeshUsage usage = MeshUsage::Static;
+    Bounds bounds;
+    float radius = 0; ///< bounding sphere around bounds.Center()
+};
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice();
+    RenderDevice(const RenderDevice &) = delete;
+    RenderDevice &operator=(const RenderDevice &) = delete;
+
+    virtual RenderBackend Backend() const = 0;
+
+    // ---- meshes
+    MeshHandle CreateMesh(const MeshData &inData, MeshUsage inUsage = MeshUsage::Static);
+    /// Replaces the contents (any size). False for a stale handle or invalid data.
+    bool UpdateMesh(MeshHandle inMesh, const MeshData &inData);
+    void DestroyMesh(MeshHandle inMesh);
+    bool IsAlive(MeshHandle inMesh) const { return mMeshes.Resolve(inMesh.id).has_value(); }
+    const MeshInfo *GetMeshInfo(MeshHandle inMesh) const { return mMeshes.Get(inMesh.id); }
+
+    // ---- textures
+    /// inPixels holds width × height × BytesPerTexel bytes, rows top first, or is
+    /// empty for a zero-filled texture (to be filled by UpdateTexture).
+    TextureHandle CreateTexture(const TextureDesc &inDesc, std::span<const uint8_t> inPixels = {});
+    TextureHandle CreateTexture(const Image &inImage, TextureFilter inFilter = TextureFilter::Linear,
+                                TextureWrap inWrap = TextureWrap::Clamp, bool inMipmaps = false);
+    /// Decodes PNG or JPEG bytes (e.g. a downloaded picture) into an Rgba8 texture.
+    TextureHandle CreateTextureFromEncoded(std::span<const uint8_t> inBytes, std::string *outError = nullptr);
+    /// Replaces a sub-rectangle (tightly packed rows, top first). False when the
+    /// region leaves the texture or the buffer size does not match.
+    bool UpdateTexture(TextureHandle inTexture, const IntRect &inRegion, std::span<const uint8_t> inPixels);
+    void DestroyTexture(TextureHandle inTexture);
+    bool IsAlive(TextureHandle inTexture) const { return mTextures.Resolve(inTexture.id).has_value(); }
+    const TextureDesc *GetTextureDesc(TextureHandle inTexture) const { return mTextures.Get(inTexture.id); }
+    TextureHandle WhiteTexture() const { return mWhite; }
+    virtual int MaxTextureSize() const = 0;
+
+    // ---- shaders
+    ShaderHandle CreateShader(const ShaderDesc &inDesc, std::string *outError = nullptr);
+    void DestroyShader(ShaderHandle inShader);
+    bool IsAlive(ShaderHandle inShader) const { return mShaders.Resolve(inShader.id).has_value(); }
+    ShaderHandle Builtin(BuiltinShader inShader) const { return mBuiltins[size_t(inShader)]; }
+
+    // ---- global values and environment
+    void SetGlobalFloat(std::string_view inName, float inValue);
+    void SetGlobalVector(std::string_view inName, const Vec4 &inValue);
+    float GetGlobalFloat(std::string_view inName, float inFallback = 0.0f) const;
+    Vec4 GetGlobalVector(std::string_view inName, const Vec4 &inFallback = {}) const;
+    void SetEnvironment(const Environment &inEnvironment) { mEnvironment = inEnvironment; }
+    const Environment &GetEnvironment() const { return mEnvironment; }
+
+    /// The framebuffer size in pixels; call when the window is resized.
+    void SetFramebufferSize(int inWidth, int inHeight);
+    int FramebufferWidth() const { return mWidth; }
+    int FramebufferHeight() const { return mHeight; }
+
+    // ---- frame
+    void BeginFrame(const Camera &inCamera, const ClearDesc &inClear = {});
+    void Draw(MeshHandle inMesh, const Material &inMaterial, const Mat4 &inWorld);
+    /// A soft dark disc lying on the ground at inGroundPoint, facing inGroundNormal.
+    void DrawBlobShadow(const Vec3 &inGroundPoint, const Vec3 &inGroundNormal, float inRadius,
+                        float inOpacity = 0.45f);
+    UiBatch &Ui() { return mUi; }
+    void EndFrame();
+    bool InFrame() const { return mInFrame; }
+    const RenderStats &LastFrameStats() const { return mStats; }
+    uint64_t FrameCount() const { return mFrameIndex; }
+
+    /// Reads the pixels EndFrame drew (before the window swaps) as RGBA8, top row
+    /// first. False on backends without pixels.
+    virtual bool ReadPixels(Image &outImage) = 0;
+    bool SaveScreenshot(const std::string &inPath, std::string *outError = nullptr);
+
+    /// The three curved-world global names, for code that wants to spell them once.
+    static constexpr std::string_view kCurvatureX = "_CurvatureX";
+    static constexpr std::string_view kCurvatureY = "_CurvatureY";
+    static constexpr std::string_view kCurveDistance = "_Dist";
+
+protected:
+    struct GlobalValue {
+        std::string name;
+        Vec4 value;
+        uint8_t components = 1;
+    };
+
+    /// One draw after culling, with every handle resolved to a live slot.
+    struct DrawItem {
+        MeshHandle meshHandle;
+        uint32_t mesh = 0;
+        uint32_t shader = 0;
+        uint32_t texture = 0;
+        uint32_t indexCount = 0;
+        const Material *material = nullptr;
+        Mat4 world;
+        Color tint = Color::White(); ///< multiplies the material colour (blob shadows)
+        float depth = 0;             ///< view-space depth of the bounds centre
+    };
+
+    struct FramePacket {
+        uint64_t frameIndex = 0;
+        int width = 0, height = 0;
+        Camera camera;
+        ClearDesc clear;
+        Mat4 view, projection;
+        const Environment *environment = nullptr;
+        std::span<const GlobalValue> globals;
+        uint32_t globalsVersion = 0;
+        std::span<const DrawItem> opaque;
+        std::span<const DrawItem> transparent;
+        const UiBatch *ui = nullptr;
+        uint32_t skyShader = 0;
+        uint32_t uiShader = 0;
+        uint32_t whiteTexture = 0;
+    };
+
+    RenderDevice(int inWidth, int inHeight);
+    /// Creates the built-in shaders, white texture and shadow disc. Derived
+    /// constructors call it once their backend is ready; false when the
+    /// backend could not build them.
+    bool CreateBuiltins(std::string *outError);
+    /// Derived destructors call it before tearing down their backend.
+    void DestroyAllResources();
+
+    virtual bool OnCreateMesh(uint32_t inSlot, const MeshData &inData, MeshUsage inUsage) = 0;
+    virtual bool OnUpdateMesh(uint32_t inSlot, const MeshData &inData) = 0;
+    virtual void OnDestroyMesh(uint32_t inSlot) = 0;
+    virtual bool OnCreateTexture(uint32_t inSlot, const TextureDesc &inDesc, const uint8_t *inPixels) = 0;
+    virtual bool OnUpdateTexture(uint32_t inSlot, const TextureDesc &inDesc, const IntRect &inRegion,
+                                 const uint8_t *inPixels) = 0;
+    virtual void OnDestroyTexture(uint32_t inSlot) = 0;
+    virtual bool OnCreateShader(uint32_t inSlot, const ShaderDesc &inDesc, std::string *outError) = 0;
+    virtual void OnDestroyShader(uint32_t inSlot) = 0;
+    /// Draws one finished frame.
+    virtual void OnExecuteFrame(const FramePacket &inFrame) = 0;
+
+    /// Slot of a live shader, or of the built-in lit shader.
+    uint32_t ResolveShader(ShaderHandle inShader) const;
+    uint32_t ResolveTexture(TextureHandle inTexture) const;
+
+private:
+    struct Pending {
+        MeshHandle mesh;
+        const Material *material = nullptr;
+        Mat4 world;
+        Color tint = Color::White();
+    };
+
+    void SetGlobal(std::string_view inName, const Vec4 &inValue, uint8_t inComponents);
+    GlobalValue *FindGlobal(std::string_view inName);
+    const GlobalValue *FindGlobal(std::string_view inName) const;
+    bool IsVisible(const MeshInfo &inInfo, const Mat4 &inWorld, const Mat4 &inViewProj, float &outDepth) const;
+
+    detail::HandlePool<MeshInfo> mMeshes;
+    detail::HandlePool<TextureDesc> mTextures;
+    detail::HandlePool<uint8_t> mShaders;
+    std::array<ShaderHandle, size_t(BuiltinShader::Count)> mBuiltins{};
+    ShaderHandle mSkyShader, mUiShader;
+    TextureHandle mWhite;
+    MeshHandle mShadowDisc;
+    Material mShadowMaterial;
+
+    std::vector<GlobalValue> mGlobals;
+    uint32_t mGlobalsVersion = 1;
+    Environment mEnvironment;
+    int mWidth = 0, mHeight = 0;
+
+    bool mInFrame = false;
+    uint64_t mFrameIndex = 0;
+    Camera mCamera;
+    ClearDesc mClear;
+    std::vector<Pending> mPending;
+    std::vector<DrawItem> mOpaque, mTransparent;
+    UiBatch mUi;
+    RenderStats mStats;
+};
+
+} // namespace eng

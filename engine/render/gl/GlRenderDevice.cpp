@@ -1,0 +1,567 @@
+#include "engine/render/gl/GlRenderDevice.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/BuiltinShaders.h"
+#include "engine/render/gl/GlFunctions.h"
+
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+
+namespace eng {
+
+namespace {
+
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    GLenum usage = GL_STATIC_DRAW;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+};
+
+struct GlProgram {
+    GLuint id = 0;
+    // Locations of what the renderer sets itself (-1 when the shader has no such uniform).
+    GLint model = -1, normalMatrix = -1, view = -1, proj = -1, cameraPos = -1;
+    GLint color = -1, mainTex = -1;
+    GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fogColor = -1, fogRange = -1;
+    GLint skyRight = -1, skyUp = -1, skyForward = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1;
+    GLint sunColor = -1, sunGlow = -1, pixelToClip = -1;
+    std::unordered_map<std::string, GLint> named; // material parameters and globals
+    uint64_t frameStamp = UINT64_MAX;
+    uint32_t globalsVersion = 0;
+};
+
+class GlRenderDevice final : public RenderDevice {
+public:
+    GlRenderDevice(const GlDeviceDesc &inDesc) : RenderDevice(inDesc.width, inDesc.height), mEs(inDesc.es) {}
+    ~GlRenderDevice() override {
+        DestroyAllResources();
+        if (mGl.DeleteVertexArrays) {
+            if (mEmptyVao) mGl.DeleteVertexArrays(1, &mEmptyVao);
+            if (mUiVao) mGl.DeleteVertexArrays(1, &mUiVao);
+        }
+        if (mGl.DeleteBuffers) {
+            if (mUiVbo) mGl.DeleteBuffers(1, &mUiVbo);
+            if (mUiIbo) mGl.DeleteBuffers(1, &mUiIbo);
+        }
+    }
+
+    bool Init(const GlDeviceDesc &inDesc, std::string *outError) {
+        std::string missing;
+        if (!mGl.Load(inDesc.getProcAddress, &missing)) {
+            if (outError) *outError = "GL entry points missing: " + missing;
+            return false;
+        }
+        mGl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTexture);
+        if (mMaxTexture <= 0) mMaxTexture = 2048;
+        mGl.GenVertexArrays(1, &mEmptyVao);
+        mGl.GenVertexArrays(1, &mUiVao);
+        mGl.GenBuffers(1, &mUiVbo);
+        mGl.GenBuffers(1, &mUiIbo);
+        mGl.BindVertexArray(mUiVao);
+        mGl.BindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+        mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiIbo);
+        const GLsizei stride = sizeof(UiVertex);
+        mGl.EnableVertexAttribArray(0);
+        mGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(UiVertex, x)));
+        mGl.EnableVertexAttribArray(2);
+        mGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<void *>(offsetof(UiVertex, color)));
+        mGl.EnableVertexAttribArray(3);
+        mGl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(UiVertex, u)));
+        mGl.EnableVertexAttribArray(4);
+        mGl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<void *>(offsetof(UiVertex, textured)));
+        mGl.BindVertexArray(0);
+        if (!CreateBuiltins(outError)) return false;
+        GLenum err = mGl.GetError();
+        if (err != GL_NO_ERROR) Log::Warning("Render: GL error 0x{:x} during start-up", unsigned(err));
+        return true;
+    }
+
+    RenderBackend Backend() const override { return RenderBackend::Gl; }
+    int MaxTextureSize() const override { return mMaxTexture; }
+
+    bool ReadPixels(Image &outImage) override {
+        const int w = FramebufferWidth(), h = FramebufferHeight();
+        outImage.width = w;
+        outImage.height = h;
+        outImage.pixels.resize(size_t(w) * size_t(h) * 4);
+        std::vector<uint8_t> raw(outImage.pixels.size());
+        mGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        mGl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        if (mGl.GetError() != GL_NO_ERROR) {
+            outImage = {};
+            return false;
+        }
+        // GL rows start at the bottom; images start at the top. The window is
+        // opaque, whatever the blended alpha says.
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y) std::memcpy(&outImage.pixels[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+        for (size_t i = 3; i < outImage.pixels.size(); i += 4) outImage.pixels[i] = 255;
+        return true;
+    }
+
+private:
+    // ---- resources
+
+    template <class T> static T &SlotOf(std::vector<T> &ioVec, uint32_t inSlot) {
+        if (ioVec.size() <= inSlot) ioVec.resize(inSlot + 1);
+        return ioVec[inSlot];
+    }
+
+    void UploadMesh(GlMesh &ioMesh, const MeshData &inData) {
+        mGl.BindVertexArray(ioMesh.vao);
+        mGl.BindBuffer(GL_ARRAY_BUFFER, ioMesh.vbo);
+        mGl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(inData.vertices.size() * sizeof(Vertex)), inData.vertices.data(),
+                       ioMesh.usage);
+        mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ioMesh.ibo);
+        mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(inData.indices.size() * sizeof(uint32_t)),
+                       inData.indices.data(), ioMesh.usage);
+        mGl.BindVertexArray(0);
+        ioMesh.indexCount = GLsizei(inData.indices.size());
+    }
+
+    bool OnCreateMesh(uint32_t inSlot, const MeshData &inData, MeshUsage inUsage) override {
+        GlMesh &m = SlotOf(mMeshes, inSlot);
+        m = {};
+        m.usage = inUsage == MeshUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+        mGl.GenVertexArrays(1, &m.vao);
+        mGl.GenBuffers(1, &m.vbo);
+        mGl.GenBuffers(1, &m.ibo);
+        mGl.BindVertexArray(m.vao);
+        mGl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        const GLsizei stride = sizeof(Vertex);
+        mGl.EnableVertexAttribArray(0);
+        mGl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, position)));
+        mGl.EnableVertexAttribArray(1);
+        mGl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, normal)));
+        mGl.EnableVertexAttribArray(2);
+        mGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                reinterpret_cast<void *>(offsetof(Vertex, color)));
+        mGl.EnableVertexAttribArray(3);
+        mGl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, uv)));
+        UploadMesh(m, inData);
+        return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    bool OnUpdateMesh(uint32_t inSlot, const MeshData &inData) override {
+        UploadMesh(mMeshes[inSlot], inData);
+        return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    void OnDestroyMesh(uint32_t inSlot) override {
+        GlMesh &m = mMeshes[inSlot];
+        mGl.DeleteVertexArrays(1, &m.vao);
+        mGl.DeleteBuffers(1, &m.vbo);
+        mGl.DeleteBuffers(1, &m.ibo);
+        m = {};
+    }
+
+    bool OnCreateTexture(uint32_t inSlot, const TextureDesc &inDesc, const uint8_t *inPixels) override {
+        GlTexture &t = SlotOf(mTextures, inSlot);
+        mGl.GenTextures(1, &t.id);
+        mGl.ActiveTexture(GL_TEXTURE0);
+        mGl.BindTexture(GL_TEXTURE_2D, t.id);
+        mBoundTexture = 0;
+        mGl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool r8 = inDesc.format == TextureFormat::R8;
+        mGl.TexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, inDesc.width, inDesc.height, 0, r8 ? GL_RED : GL_RGBA,
+                       GL_UNSIGNED_BYTE, inPixels);
+        const bool nearest = inDesc.filter == TextureFilter::Nearest;
+        GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
+        if (inDesc.mipmaps) minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+        mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+        const GLint wrap = inDesc.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        if (r8) {
+            // A one-channel atlas reads as white with the texel as alpha, so
+            // glyphs tint exactly like images.
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
+        if (inDesc.mipmaps) mGl.GenerateMipmap(GL_TEXTURE_2D);
+        return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    bool OnUpdateTexture(uint32_t inSlot, const TextureDesc &inDesc, const IntRect &inRegion,
+                         const uint8_t *inPixels) override {
+        mGl.ActiveTexture(GL_TEXTURE0);
+        mGl.BindTexture(GL_TEXTURE_2D, mTextures[inSlot].id);
+        mBoundTexture = 0;
+        mGl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool r8 = inDesc.format == TextureFormat::R8;
+        mGl.TexSubImage2D(GL_TEXTURE_2D, 0, inRegion.x, inRegion.y, inRegion.width, inRegion.height,
+                          r8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, inPixels);
+        if (inDesc.mipmaps) mGl.GenerateMipmap(GL_TEXTURE_2D);
+        return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    void OnDestroyTexture(uint32_t inSlot) override {
+        mGl.DeleteTextures(1, &mTextures[inSlot].id);
+        mTextures[inSlot] = {};
+        mBoundTexture = 0;
+    }
+
+    GLuint Compile(GLenum inStage, const std::string &inSource, std::string *outError) {
+        GLuint s = mGl.CreateShader(inStage);
+        const char *src = inSource.c_str();
+        mGl.ShaderSource(s, 1, &src, nullptr);
+        mGl.CompileShader(s);
+        GLint ok = 0;
+        mGl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            mGl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            if (outError) *outError = std::string(inStage == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + log;
+            mGl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool OnCreateShader(uint32_t inSlot, const ShaderDesc &inDesc, std::string *outError) override {
+        const std::string head = std::string(mEs ? "#version 300 es\n" : "#version 330 core\n") +
+                                 "precision highp float;\nprecision highp int;\n";
+        const std::string vs =
+            head + (inDesc.prelude ? detail::VertexPrelude() : "") + "#line 1\n" + inDesc.vertexSource;
+        const std::string fs =
+            head + (inDesc.prelude ? detail::FragmentPrelude() : "") + "#line 1\n" + inDesc.fragmentSource;
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, outError);
+        if (!v) return false;
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, outError);
+        if (!f) {
+            mGl.DeleteShader(v);
+            return false;
+        }
+        GLuint p = mGl.CreateProgram();
+        mGl.AttachShader(p, v);
+        mGl.AttachShader(p, f);
+        mGl.BindAttribLocation(p, 0, "aPosition");
+        mGl.BindAttribLocation(p, 1, "aNormal");
+        mGl.BindAttribLocation(p, 2, "aColor");
+        mGl.BindAttribLocation(p, 3, "aUv");
+        mGl.BindAttribLocation(p, 4, "aTextured");
+        mGl.LinkProgram(p);
+        mGl.DeleteShader(v);
+        mGl.DeleteShader(f);
+        GLint ok = 0;
+        mGl.GetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            mGl.GetProgramInfoLog(p, sizeof log, nullptr, log);
+            if (outError) *outError = std::string("link: ") + log;
+            mGl.DeleteProgram(p);
+            return false;
+        }
+        GlProgram &g = SlotOf(mPrograms, inSlot);
+        g = {};
+        g.id = p;
+        auto loc = [&](const char *n) { return mGl.GetUniformLocation(p, n); };
+        g.model = loc("uModel");
+        g.normalMatrix = loc("uNormalMatrix");
+        g.view = loc("uView");
+        g.proj = loc("uProj");
+        g.cameraPos = loc("uCameraPos");
+        g.color = loc("_Color");
+        g.mainTex = loc("_MainTex");
+        g.lightDir = loc("uLightDir");
+        g.lightColor = loc("uLightColor");
+        g.ambientSky = loc("uAmbientSky");
+        g.ambientGround = loc("uAmbientGround");
+        g.fogColor = loc("uFogColor");
+        g.fogRange = loc("uFogRange");
+        g.skyRight = loc("uRight");
+        g.skyUp = loc("uUp");
+        g.skyForward = loc("uForward");
+        g.skyTop = loc("uSkyTop");
+        g.skyHorizon = loc("uSkyHorizon");
+        g.skyBottom = loc("uSkyBottom");
+        g.sunColor = loc("uSunColor");
+        g.sunGlow = loc("uSunGlow");
+        g.pixelToClip = loc("uPixelToClip");
+        mGl.UseProgram(p);
+        if (g.mainTex >= 0) mGl.Uniform1i(g.mainTex, 0);
+        mGl.UseProgram(0);
+        mBoundProgram = UINT32_MAX;
+        return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    void OnDestroyShader(uint32_t inSlot) override {
+        mGl.DeleteProgram(mPrograms[inSlot].id);
+        mPrograms[inSlot] = {};
+        mBoundProgram = UINT32_MAX;
+    }
+
+    // ---- frame
+
+    GLint Named(GlProgram &ioProgram, const std::string &inName) {
+        auto it = ioProgram.named.find(inName);
+        if (it != ioProgram.named.end()) return it->second;
+        GLint l = mGl.GetUniformLocation(ioProgram.id, inName.c_str());
+        ioProgram.named.emplace(inName, l);
+        return l;
+    }
+
+    void UseProgram(uint32_t inSlot, const FramePacket &inFrame) {
+        GlProgram &p = mPrograms[inSlot];
+        if (mBoundProgram != inSlot) {
+            mGl.UseProgram(p.id);
+            mBoundProgram = inSlot;
+            mBoundMaterial = nullptr;
+        }
+        if (p.frameStamp != inFrame.frameIndex) {
+            p.frameStamp = inFrame.frameIndex;
+            const Environment &e = *inFrame.environment;
+            auto rgb = [&](GLint l, const Color &c) {
+                if (l >= 0) mGl.Uniform3f(l, c.r, c.g, c.b);
+            };
+            if (p.view >= 0) mGl.UniformMatrix4fv(p.view, 1, GL_FALSE, inFrame.view.Data());
+            if (p.proj >= 0) mGl.UniformMatrix4fv(p.proj, 1, GL_FALSE, inFrame.projection.Data());
+            if (p.cameraPos >= 0) {
+                const Vec3 &c = inFrame.camera.position;
+                mGl.Uniform3f(p.cameraPos, c.x, c.y, c.z);
+            }
+            const Vec3 l = e.lightDirection.Normalized();
+            if (p.lightDir >= 0) mGl.Uniform3f(p.lightDir, l.x, l.y, l.z);
+            rgb(p.lightColor, e.lightColor);
+            rgb(p.ambientSky, e.ambientSky);
+            rgb(p.ambientGround, e.ambientGround);
+            rgb(p.fogColor, e.fogColor);
+            if (p.fogRange >= 0) mGl.Uniform3f(p.fogRange, e.fogStart, e.fogEnd, e.fog ? e.fogMax : 0.0f);
+            rgb(p.skyTop, e.skyTop);
+            rgb(p.skyHorizon, e.skyHorizon);
+            rgb(p.skyBottom, e.skyBottom);
+            rgb(p.sunColor, e.sunColor);
+            if (p.sunGlow >= 0) mGl.Uniform1f(p.sunGlow, e.sunGlow);
+            if (p.pixelToClip >= 0) mGl.Uniform2f(p.pixelToClip, 2.0f / float(inFrame.width), 2.0f / float(inFrame.height));
+            if (p.skyForward >= 0) {
+                const float tanHalf = std::tan(inFrame.camera.fieldOfView * kDegToRad * 0.5f);
+                const float aspect = float(inFrame.width) / float(inFrame.height);
+                const Quat &q = inFrame.camera.rotation;
+                Vec3 r = q * Vec3::Right() * (tanHalf * aspect), u = q * Vec3::Up() * tanHalf, f = q * Vec3::Forward();
+                mGl.Uniform3f(p.skyRight, r.x, r.y, r.z);
+                mGl.Uniform3f(p.skyUp, u.x, u.y, u.z);
+                mGl.Uniform3f(p.skyForward, f.x, f.y, f.z);
+            }
+        }
+        if (p.globalsVersion != inFrame.globalsVersion) {
+            p.globalsVersion = inFrame.globalsVersion;
+            for (const GlobalValue &g : inFrame.globals) {
+                GLint l = Named(p, g.name);
+                if (l < 0) continue;
+                if (g.components == 1)
+                    mGl.Uniform1f(l, g.value.x);
+                else
+                    mGl.Uniform4f(l, g.value.x, g.value.y, g.value.z, g.value.w);
+            }
+        }
+    }
+
+    void BindTexture(GLuint inId) {
+        if (mBoundTexture == inId) return;
+        mGl.ActiveTexture(GL_TEXTURE0);
+        mGl.BindTexture(GL_TEXTURE_2D, inId);
+        mBoundTexture = inId;
+    }
+
+    void SetCull(bool inCull) {
+        if (mCulling == int(inCull)) return;
+        if (inCull)
+            mGl.Enable(GL_CULL_FACE);
+        else
+            mGl.Disable(GL_CULL_FACE);
+        mCulling = int(inCull);
+    }
+
+    void ApplyMaterial(const DrawItem &inItem) {
+        GlProgram &p = mPrograms[mBoundProgram];
+        const Material &m = *inItem.material;
+        if (mBoundMaterial == &m && mBoundTint == inItem.tint) return;
+        mBoundMaterial = &m;
+        mBoundTint = inItem.tint;
+        if (p.color >= 0)
+            mGl.Uniform4f(p.color, m.color.r * inItem.tint.r, m.color.g * inItem.tint.g, m.color.b * inItem.tint.b,
+                          m.color.a * inItem.tint.a);
+        BindTexture(mTextures[inItem.texture].id);
+        for (const Material::Param &param : m.Params()) {
+            GLint l = Named(p, param.name);
+            if (l < 0) continue;
+            if (param.components == 1)
+                mGl.Uniform1f(l, param.value.x);
+            else
+                mGl.Uniform4f(l, param.value.x, param.value.y, param.value.z, param.value.w);
+        }
+        SetCull(m.cull == CullMode::Back);
+    }
+
+    static void NormalMatrix(const Mat4 &inM, float outN[9]) {
+        // Inverse transpose of the upper 3x3: its columns are the cross
+        // products of the model's columns, over the determinant.
+        Vec3 c0{inM.m[0][0], inM.m[0][1], inM.m[0][2]};
+        Vec3 c1{inM.m[1][0], inM.m[1][1], inM.m[1][2]};
+        Vec3 c2{inM.m[2][0], inM.m[2][1], inM.m[2][2]};
+        Vec3 a = Cross(c1, c2), b = Cross(c2, c0), c = Cross(c0, c1);
+        float det = Dot(c0, a);
+        float inv = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;
+        const Vec3 cols[3] = {a * inv, b * inv, c * inv};
+        for (int i = 0; i < 3; ++i) {
+            outN[i * 3 + 0] = cols[i].x;
+            outN[i * 3 + 1] = cols[i].y;
+            outN[i * 3 + 2] = cols[i].z;
+        }
+    }
+
+    void DrawList(std::span<const DrawItem> inItems, const FramePacket &inFrame) {
+        for (const DrawItem &d : inItems) {
+            UseProgram(d.shader, inFrame);
+            ApplyMaterial(d);
+            GlProgram &p = mPrograms[d.shader];
+            if (p.model >= 0) mGl.UniformMatrix4fv(p.model, 1, GL_FALSE, d.world.Data());
+            if (p.normalMatrix >= 0) {
+                float n[9];
+                NormalMatrix(d.world, n);
+                mGl.UniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n);
+            }
+            const GlMesh &mesh = mMeshes[d.mesh];
+            mGl.BindVertexArray(mesh.vao);
+            mGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+
+    void SetBlend(BlendMode inMode) {
+        if (inMode == BlendMode::Opaque) {
+            mGl.Disable(GL_BLEND);
+            return;
+        }
+        mGl.Enable(GL_BLEND);
+        // Alpha keeps the framebuffer opaque: destination alpha only grows.
+        if (inMode == BlendMode::Additive)
+            mGl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            mGl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void OnExecuteFrame(const FramePacket &inFrame) override {
+        const Environment &env = *inFrame.environment;
+        mBoundProgram = UINT32_MAX;
+        mBoundMaterial = nullptr;
+        mBoundTexture = 0;
+        mCulling = -1;
+
+        mGl.Viewport(0, 0, inFrame.width, inFrame.height);
+        mGl.Disable(GL_SCISSOR_TEST);
+        mGl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        mGl.DepthMask(GL_TRUE);
+        const bool sky = inFrame.clear.sky && env.sky;
+        const Color bg = sky ? env.skyHorizon : inFrame.clear.color;
+        mGl.ClearColor(bg.r, bg.g, bg.b, 1.0f);
+        mGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        mGl.FrontFace(GL_CW);
+        mGl.CullFace(GL_BACK);
+        if (sky) {
+            mGl.Disable(GL_DEPTH_TEST);
+            mGl.Disable(GL_BLEND);
+            SetCull(false);
+            UseProgram(inFrame.skyShader, inFrame);
+            mGl.BindVertexArray(mEmptyVao);
+            mGl.DrawArrays(GL_TRIANGLES, 0, 3);
+        }
+
+        mGl.Enable(GL_DEPTH_TEST);
+        mGl.DepthFunc(GL_LEQUAL);
+        SetBlend(BlendMode::Opaque);
+        DrawList(inFrame.opaque, inFrame);
+
+        if (!inFrame.transparent.empty()) {
+            mGl.DepthMask(GL_FALSE);
+            BlendMode current = BlendMode::Opaque;
+            for (const DrawItem &d : inFrame.transparent) {
+                if (d.material->blend != current) {
+                    current = d.material->blend;
+                    SetBlend(current);
+                }
+                DrawList({&d, 1}, inFrame);
+            }
+            mGl.DepthMask(GL_TRUE);
+        }
+
+        DrawUi(inFrame);
+        mGl.BindVertexArray(0);
+    }
+
+    void DrawUi(const FramePacket &inFrame) {
+        const UiBatch &ui = *inFrame.ui;
+        if (ui.IsEmpty()) return;
+        mGl.Disable(GL_DEPTH_TEST);
+        SetCull(false);
+        SetBlend(BlendMode::Alpha);
+        UseProgram(inFrame.uiShader, inFrame);
+        mGl.BindVertexArray(mUiVao);
+        // Orphan and refill: the driver hands out fresh storage instead of waiting for last frame's draws.
+        mGl.BindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+        mGl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(ui.Vertices().size() * sizeof(UiVertex)), ui.Vertices().data(),
+                       GL_STREAM_DRAW);
+        mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ui.Indices().size() * sizeof(uint32_t)),
+                       ui.Indices().data(), GL_STREAM_DRAW);
+        bool scissorOn = false;
+        for (const UiDrawCommand &c : ui.Commands()) {
+            if (c.indexCount == 0) continue;
+            if (c.scissorEnabled) {
+                IntRect s = UiBatch::ToGlScissor(c.scissor, inFrame.height);
+                if (!scissorOn) mGl.Enable(GL_SCISSOR_TEST);
+                scissorOn = true;
+                mGl.Scissor(s.x, s.y, s.width, s.height);
+            } else if (scissorOn) {
+                mGl.Disable(GL_SCISSOR_TEST);
+                scissorOn = false;
+            }
+            uint32_t tex = inFrame.whiteTexture;
+            if (c.texture.IsValid()) tex = ResolveTexture(c.texture);
+            BindTexture(mTextures[tex].id);
+            mGl.DrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<void *>(size_t(c.firstIndex) * sizeof(uint32_t)));
+        }
+        if (scissorOn) mGl.Disable(GL_SCISSOR_TEST);
+        mGl.Enable(GL_DEPTH_TEST);
+    }
+
+    gl::Functions mGl;
+    bool mEs = true;
+    GLint mMaxTexture = 0;
+    std::vector<GlMesh> mMeshes;
+    std::vector<GlTexture> mTextures;
+    std::vector<GlProgram> mPrograms;
+    GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;
+
+    uint32_t mBoundProgram = UINT32_MAX;
+    const Material *mBoundMaterial = nullptr;
+    Color mBoundTint;
+    GLuint mBoundTexture = 0;
+    int mCulling = -1;
+};
+
+} // namespace
+
+std::unique_ptr<RenderDevice> CreateGlRenderDevice(const GlDeviceDesc &inDesc, std::string *outError) {
+    auto device = std::make_unique<GlRenderDevice>(inDesc);
+    std::string why;
+    if (!device->Init(inDesc, &why)) {
+        Log::Error("Render: GL device: {}", why);
+        if (outError) *outError = why;
+        return nullptr;
+    }
+    return device;
+}
+
+} // namespace eng

@@ -1,0 +1,201 @@
+#include "engine/physics/WheelSim.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+constexpr float kMinSlipSpeed = 1.0f;   // m/s, keeps slip ratios finite at a standstill
+constexpr float kTiny = 1e-12f;
+constexpr float kBumpStopBias = 0.2f;   // fraction of a bottomed-out penetration pushed back per step
+constexpr float kTwoPi = 2.0f * kPi;
+
+bool Finite(const Vec3 &inV) { return std::isfinite(inV.x) && std::isfinite(inV.y) && std::isfinite(inV.z); }
+} // namespace
+
+WheelSim::WheelSim(PhysicsWorld &inWorld, BodyId inBody, const WheelDesc &inDesc) : mWorld(&inWorld), mBody(inBody) {
+    mExtension = std::max(inDesc.suspensionDistance, 0.0f);
+    SetDesc(inDesc);
+}
+
+void WheelSim::SetDesc(const WheelDesc &inDesc) {
+    mDesc = inDesc;
+    mDesc.mass = std::max(mDesc.mass, 1e-3f);
+    mDesc.radius = std::max(mDesc.radius, 1e-3f);
+    mDesc.wheelDampingRate = std::max(mDesc.wheelDampingRate, 0.0f);
+    mDesc.suspensionDistance = std::max(mDesc.suspensionDistance, 0.0f);
+    mDesc.suspensionSpring.spring = std::max(mDesc.suspensionSpring.spring, 0.0f);
+    mDesc.suspensionSpring.damper = std::max(mDesc.suspensionSpring.damper, 0.0f);
+    mDesc.suspensionSpring.targetPosition = Clamp01(mDesc.suspensionSpring.targetPosition);
+    mDesc.rotation = mDesc.rotation.Normalized();
+    mExtension = std::min(mExtension, mDesc.suspensionDistance);
+}
+
+float WheelSim::Inertia() const { return 0.5f * mDesc.mass * mDesc.radius * mDesc.radius; }
+
+Quat WheelSim::SteeredRotation() const { return mDesc.rotation * Quat::AngleAxis(mSteerAngle, Vec3::Up()); }
+
+bool WheelSim::GetGroundHit(WheelHit &outHit) const {
+    if (!mGrounded) return false;
+    outHit = mHit;
+    return true;
+}
+
+void WheelSim::GetWorldPose(Vec3 &outPos, Quat &outRot) const {
+    if (!mWorld->IsValid(mBody)) {
+        outPos = {};
+        outRot = {};
+        return;
+    }
+    Vec3 p = mWorld->GetPosition(mBody);
+    Quat q = mWorld->GetRotation(mBody);
+    Vec3 up = (q * mDesc.rotation) * Vec3::Up();
+    outPos = p + q * mDesc.center - up * mExtension;
+    outRot = q * SteeredRotation() * Quat::AngleAxis(mSpinAngle * kRadToDeg, Vec3::Right());
+}
+
+float WheelSim::GetRpm() const { return mAngularVelocity * 60.0f / kTwoPi; }
+
+void WheelSim::UpdateSuspension(float inDt) {
+    if (!mWorld->IsValid(mBody)) {
+        mGrounded = false;
+        return;
+    }
+    const float r = mDesc.radius, travel = mDesc.suspensionDistance;
+    Vec3 p = mWorld->GetPosition(mBody);
+    Quat q = mWorld->GetRotation(mBody);
+    Vec3 up = (q * mDesc.rotation) * Vec3::Up();
+    Vec3 top = p + q * mDesc.center;
+
+    RayFilter filter;
+    filter.ignoreTriggers = true;
+    filter.layerMask = mDesc.layerMask;
+    filter.ignoreBody = mBody;
+    RayHit hit;
+    if (!mWorld->RayCast(top, -up, travel + r, filter, hit)) {
+        mGrounded = false;
+        mExtension = travel;
+        mHit.force = 0.0f;
+        return;
+    }
+    mGrounded = true;
+    float extension = hit.distance - r; // below zero: bottomed out, the ground is inside the wheel
+    mExtension = Clamp(extension, 0.0f, travel);
+    float rest = mDesc.suspensionSpring.targetPosition * travel;
+    mGroundVelocity = mWorld->GetPointVelocity(hit.body, hit.point);
+    mAppPoint = top - up * (rest + r - mDesc.forceAppPointDistance);
+    Vec3 n = hit.normal;
+
+    BodyDynamics dyn = mWorld->GetDynamics(mBody);
+    float k = dyn.InverseMassAt(mAppPoint, hit.point, n);
+    float effectiveMass = k > kTiny ? 1.0f / k : 0.0f;
+    float closing = -Dot(dyn.VelocityAt(hit.point) - mGroundVelocity, n);
+
+    float force = mDesc.suspensionSpring.spring * (rest - mExtension);
+    float damper = mDesc.suspensionSpring.damper * closing;
+    if (effectiveMass > 0.0f) {
+        // A stiff damper on a light body would reverse the motion within one step and ring.
+        float limit = std::fabs(closing) * effectiveMass / inDt;
+        damper = Clamp(damper, -limit, limit);
+    }
+    force += damper;
+    if (extension < 0.0f && effectiveMass > 0.0f) {
+        // Bump stop: like a contact, cancel what would still close this step and push a little of
+        // the penetration back out.
+        float predicted = -Dot(dyn.PredictedVelocityAt(hit.point, inDt) - mGroundVelocity, n) - force * inDt * k;
+        predicted += kBumpStopBias * (-extension) / inDt;
+        if (predicted > 0.0f) force += predicted * effectiveMass / inDt;
+    }
+    force = std::max(force, 0.0f);
+    if (!std::isfinite(force)) force = 0.0f;
+
+    mHit.point = hit.point;
+    mHit.normal = n;
+    mHit.collider = hit.collider;
+    mHit.body = hit.body;
+    mHit.force = force;
+    if (force > 0.0f) mWorld->AddForceAtPosition(mBody, n * force, mAppPoint);
+}
+
+void WheelSim::SpinFree(float inDt) {
+    float inertia = Inertia();
+    mAngularVelocity += mMotorTorque * inDt / inertia;
+    float brake = std::max(mBrakeTorque, 0.0f) * inDt / inertia;
+    mAngularVelocity = std::fabs(mAngularVelocity) <= brake ? 0.0f : mAngularVelocity - std::copysign(brake, mAngularVelocity);
+    mHit.forwardSlip = 0.0f;
+    mHit.sidewaysSlip = 0.0f;
+}
+
+void WheelSim::UpdateTyre(float inDt) {
+    if (!mWorld->IsValid(mBody)) return;
+    const float r = mDesc.radius, inertia = Inertia();
+    if (mDesc.wheelDampingRate > 0.0f) mAngularVelocity /= 1.0f + mDesc.wheelDampingRate * inDt / inertia;
+
+    Vec3 fwd, side;
+    if (mGrounded && mWorld->GetMotion(mBody) == BodyMotion::Dynamic) {
+        Vec3 n = mHit.normal;
+        Vec3 raw = (mWorld->GetRotation(mBody) * SteeredRotation()) * Vec3::Forward();
+        fwd = (raw - n * Dot(raw, n)).Normalized();
+        side = Cross(n, fwd).Normalized();
+    }
+    if (fwd == Vec3{} || side == Vec3{}) {
+        SpinFree(inDt);
+    } else {
+        BodyDynamics dyn = mWorld->GetDynamics(mBody);
+        Vec3 v = dyn.PredictedVelocityAt(mHit.point, inDt) - mGroundVelocity;
+        float vLong = Dot(v, fwd), vLat = Dot(v, side);
+        float kF = std::max(dyn.InverseMassAt(mAppPoint, mHit.point, fwd), 0.0f);
+        float kS = std::max(dyn.InverseMassAt(mAppPoint, mHit.point, side), 0.0f);
+        float load = mHit.force * inDt; // normal impulse of this step
+
+        // Sideways first; what it uses of the grip is taken from the forward grip (friction ellipse).
+        float capS = load * mDesc.sidewaysFriction.GripLimit(mHit.sidewaysSlip);
+        float jS = kS > kTiny ? Clamp(-vLat / kS, -capS, capS) : 0.0f;
+        float used = capS > 0.0f ? jS / capS : 0.0f;
+        float capF = load * mDesc.forwardFriction.GripLimit(mHit.forwardSlip) * std::sqrt(std::max(0.0f, 1.0f - used * used));
+
+        float brake = std::max(mBrakeTorque, 0.0f);
+        float brakeTorque = 0.0f;
+        float jF = 0.0f;
+        bool locked = false;
+        if (brake > 0.0f) {
+            // Can the brake hold the wheel still while the tyre grips the ground?
+            float jLock = kF > kTiny ? Clamp(-vLong / kF, -capF, capF) : 0.0f;
+            float hold = -inertia * mAngularVelocity / inDt - mMotorTorque + jLock * r / inDt;
+            if (std::fabs(hold) <= brake) {
+                locked = true;
+                jF = jLock;
+                mAngularVelocity = 0.0f;
+            } else {
+                brakeTorque = std::copysign(brake, hold);
+            }
+        }
+        if (!locked) {
+            float axle = mMotorTorque + brakeTorque;
+            float slip = (mAngularVelocity + axle * inDt / inertia) * r - vLong;
+            jF = Clamp(slip / (r * r / inertia + kF), -capF, capF);
+            float w = mAngularVelocity + (axle * inDt - jF * r) / inertia;
+            // A brake slows the spin, it never drives it through zero.
+            if (brakeTorque != 0.0f && w != 0.0f && (w > 0.0f) == (brakeTorque > 0.0f)) w = 0.0f;
+            mAngularVelocity = w;
+        }
+
+        Vec3 impulse = fwd * jF + side * jS;
+        if (Finite(impulse) && !(impulse == Vec3{})) mWorld->AddForceAtPosition(mBody, impulse / inDt, mAppPoint);
+
+        float vLongAfter = vLong + jF * kF, vLatAfter = vLat + jS * kS;
+        float spinSpeed = mAngularVelocity * r;
+        mHit.forwardSlip = (spinSpeed - vLongAfter) / std::max({std::fabs(vLongAfter), std::fabs(spinSpeed), kMinSlipSpeed});
+        mHit.sidewaysSlip = std::atan2(vLatAfter, std::max(std::fabs(vLongAfter), kMinSlipSpeed));
+        mHit.forwardDir = fwd;
+        mHit.sidewaysDir = side;
+    }
+    if (!std::isfinite(mAngularVelocity)) mAngularVelocity = 0.0f;
+    mSpinAngle = std::fmod(mSpinAngle + mAngularVelocity * inDt, kTwoPi);
+    if (mSpinAngle < 0.0f) mSpinAngle += kTwoPi;
+}
+
+} // namespace eng

@@ -1,0 +1,91 @@
+// PhysicsWorld: ray casts.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Assert.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/WorldImpl.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cmath>
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kMaxRayDistance = 100000.0f;
+
+class ClosestFilteredRay final : public btCollisionWorld::RayResultCallback {
+public:
+    ClosestFilteredRay(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) : mImpl(inImpl), mFilter(inFilter) {
+        // GJK gives exact hits on spheres and capsules; the default sub-simplex cast is approximate.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
+        mIgnoreSlot = ignore ? inFilter.ignoreBody.index : kNoSlot;
+    }
+
+    bool needsCollision(btBroadphaseProxy *inProxy) const override {
+        auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
+        PhysicsWorld::Impl::ObjectInfo info = mImpl.Describe(o);
+        if (info.body != kNoSlot && info.body == mIgnoreSlot) return false;
+        if (!info.detect) return false;
+        if (info.trigger && mFilter.ignoreTriggers) return false;
+        return (info.layerBits & mFilter.layerMask) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult &inResult, bool inNormalInWorldSpace) override {
+        if (inResult.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const btCollisionObject *o = inResult.m_collisionObject;
+        uint32_t slot = kNoSlot;
+        if (o->getUserIndex2() == kBodyObject) {
+            // Compound children report their index as the "triangle" of the local shape info.
+            int child = inResult.m_localShapeInfo ? inResult.m_localShapeInfo->m_triangleIndex : -1;
+            slot = mImpl.ResolveCollider(o, child);
+            if (slot == kNoSlot || !((mFilter.layerMask >> mImpl.mColliders.At(slot).layer) & 1u)) return m_closestHitFraction;
+        } else {
+            slot = static_cast<uint32_t>(o->getUserIndex());
+        }
+        m_closestHitFraction = inResult.m_hitFraction;
+        m_collisionObject = o;
+        mSlot = slot;
+        mNormal = inNormalInWorldSpace ? inResult.m_hitNormalLocal : o->getWorldTransform().getBasis() * inResult.m_hitNormalLocal;
+        return inResult.m_hitFraction;
+    }
+
+    uint32_t mSlot = kNoSlot;
+    btVector3 mNormal{0, 0, 0};
+
+private:
+    const PhysicsWorld::Impl &mImpl;
+    const RayFilter &mFilter;
+    uint32_t mIgnoreSlot = kNoSlot;
+};
+
+} // namespace
+
+bool PhysicsWorld::RayCast(const Vec3 &inOrigin, const Vec3 &inDirection, float inMaxDistance, const RayFilter &inFilter,
+                           RayHit &outHit) const {
+    ENG_ASSERT(std::isfinite(inOrigin.x) && std::isfinite(inOrigin.y) && std::isfinite(inOrigin.z) &&
+                   std::isfinite(inDirection.x) && std::isfinite(inDirection.y) && std::isfinite(inDirection.z) &&
+                   !std::isnan(inMaxDistance),
+               "physics input must be finite");
+    Vec3 dir = inDirection.Normalized();
+    float length = std::min(inMaxDistance, kMaxRayDistance);
+    if (dir == Vec3{} || !(length > 0.0f)) return false;
+    btVector3 from = ToBt(inOrigin), to = ToBt(inOrigin + dir * length);
+    ClosestFilteredRay ray(*mImpl, inFilter);
+    mImpl->mWorld->rayTest(from, to, ray);
+    if (!ray.hasHit() || ray.mSlot == kNoSlot) return false;
+    const ColliderRec &c = mImpl->mColliders.At(ray.mSlot);
+    outHit.distance = ray.m_closestHitFraction * length;
+    outHit.point = inOrigin + dir * outHit.distance;
+    outHit.normal = FromBt(ray.mNormal).Normalized();
+    outHit.collider = mImpl->ColliderHandle(ray.mSlot);
+    outHit.body = mImpl->BodyHandle(c.body);
+    outHit.colliderUserData = c.userData;
+    return true;
+}
+
+} // namespace eng

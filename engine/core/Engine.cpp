@@ -37,6 +37,7 @@ FrameClock::Tick Engine::RunFrame(double inRealDelta) {
     for (auto &s : mSystems) s->PollEvents();
     FrameClock::Tick tick = mClock.Advance(t, inRealDelta);
     mInput.BeginFrame(t.realtime);
+    for (auto &s : mSystems) s->AfterInput();
 
     World &w = *mWorld;
     w.RunPendingStarts();

@@ -27,6 +27,8 @@ public:
     virtual ~EngineSystem() = default;
     /// Before the frame's input is applied (platform event pumps queue input here).
     virtual void PollEvents() {}
+    /// After the frame's input is applied, before any behaviour runs (UI pointer events).
+    virtual void AfterInput() {}
     /// One physics step, after the behaviours' physics step: step the world, raise contacts.
     virtual void FixedStep(float /*inDelta*/) {}
     /// After late update: lay out UI, prepare drawing.

@@ -1,0 +1,190 @@
+// UI widgets as data: layout, canvas scaling, hit testing on the topmost target, pointer events,
+// multi-touch, sliders, scroll views and cross-fades.
+#include "GameFixture.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+#include <gtest/gtest.h>
+
+using namespace eng;
+
+namespace uitest {
+
+/// Records the pointer events it gets.
+class PointerLog : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler, public ISubmitHandler {
+    ENG_COMPONENT(PointerLog, Behaviour)
+public:
+    static void Reflect(TypeBuilder<PointerLog> &) {}
+    std::vector<std::string> events;
+    void OnPointerDown(const PointerEventData &) override { events.push_back("down"); }
+    void OnPointerUp(const PointerEventData &) override { events.push_back("up"); }
+    void OnPointerClick(const PointerEventData &) override { events.push_back("click"); }
+    void OnSubmit() override { events.push_back("submit"); }
+};
+ENG_DEFINE_COMPONENT(PointerLog)
+
+/// Counts onClick calls.
+class Counter : public Behaviour {
+    ENG_COMPONENT(Counter, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Counter> &t) { t.Op("Hit", &Counter::Hit); }
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+ENG_DEFINE_COMPONENT(Counter)
+
+} // namespace uitest
+
+using namespace uitest;
+
+namespace {
+
+const char *kUi = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                     {"type": "Image"}, {"type": "PointerLog"}]},
+    {"name": "Left", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                     "anchoredPosition": [20, 20], "sizeDelta": [200, 100]},
+                                    {"type": "Image"}, {"type": "PointerLog"}],
+     "children": [{"name": "LeftLabel", "components": [{"type": "RectTransform"}, {"type": "Text", "text": "GO"}]}]},
+    {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                      "anchoredPosition": [-20, 20], "sizeDelta": [200, 100]},
+                                     {"type": "Image"}, {"type": "PointerLog"}]},
+    {"id": 9, "name": "Clicker", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [100, 50]},
+                                     {"type": "Image"}, {"type": "Counter"}, {"type": "Button", "onClick": [{"target": 9, "op": "Hit"}]}]},
+    {"name": "Volume", "components": [{"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [400, 40]},
+                                     {"type": "Image"}, {"type": "Slider", "value": 0.5}]}
+  ]}]})";
+
+class Widgets : public test::GameFixture {
+protected:
+    void SetUp() override { LoadSceneJson(kUi); }
+    PointerLog *LogOf(const char *inName) { return Obj(inName)->GetComponent<PointerLog>(); }
+};
+
+} // namespace
+
+TEST_F(Widgets, LayoutFollowsAnchorsPivotsAndTheCanvasScale) {
+    EXPECT_EQ(Obj("Left")->GetComponent<RectTransform>()->rect(), (Rect{20, 20, 200, 100}));
+    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (Rect{1060, 20, 200, 100}));
+    EXPECT_EQ(Obj("Back")->GetComponent<RectTransform>()->rect(), (Rect{0, 0, 1280, 720}));
+    // A 1920 x 1080 screen shows the same layout 1.5 times bigger.
+    SetScreen(1920, 1080);
+    Canvas *c = Obj("Canvas")->GetComponent<Canvas>();
+    EXPECT_FLOAT_EQ(c->scaleFactor(), 1.5f);
+    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (Rect{1060, 20, 200, 100}));
+    // A wider screen widens the canvas instead of cropping it.
+    SetScreen(2560, 1080);
+    EXPECT_GT(c->size().x, 1280.0f);
+    EXPECT_NEAR(Obj("Right")->GetComponent<RectTransform>()->rect().x + 220.0f, c->size().x, 1e-3f);
+}
+
+TEST_F(Widgets, HitsGoToTheTopmostTargetAndTheReleaseToThePressedObject) {
+    EXPECT_EQ(EventSystem::RaycastTopmost(ScreenPointOf("Left")), Obj("Left")) << "a later sibling is on top";
+    EXPECT_EQ(EventSystem::RaycastTopmost({640, 360}), Obj("Back"));
+    EXPECT_EQ(EventSystem::RaycastTopmost(ScreenPointOf("LeftLabel")), Obj("Left")) << "labels are not targets";
+
+    PressButton("Left");
+    EXPECT_EQ(LogOf("Left")->events, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(LogOf("Back")->events.empty());
+    // Released over another widget: the pressed one gets the release, nobody gets a click.
+    ReleaseButton("Right");
+    EXPECT_EQ(LogOf("Left")->events, (std::vector<std::string>{"down", "up"}));
+    EXPECT_TRUE(LogOf("Right")->events.empty());
+
+    Tap("Right");
+    EXPECT_EQ(LogOf("Right")->events, (std::vector<std::string>{"down", "up", "click"}));
+
+    // Submit goes to the last pressed (selected) object.
+    KeyDown("return");
+    Step(1);
+    EXPECT_EQ(LogOf("Right")->events.back(), "submit");
+}
+
+TEST_F(Widgets, TwoFingersHoldTwoButtonsAtOnce) {
+    auto &in = engine().input();
+    in.QueueTouch(1, TouchPhase::Began, ScreenPointOf("Left"));
+    Step(1);
+    in.QueueTouch(2, TouchPhase::Began, ScreenPointOf("Right"));
+    Step(1);
+    EXPECT_EQ(LogOf("Left")->events, (std::vector<std::string>{"down"}));
+    EXPECT_EQ(LogOf("Right")->events, (std::vector<std::string>{"down"}));
+    in.QueueTouch(1, TouchPhase::Ended, ScreenPointOf("Left"));
+    Step(1);
+    EXPECT_EQ(LogOf("Left")->events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(LogOf("Right")->events, (std::vector<std::string>{"down"})) << "the other finger still holds";
+    in.QueueTouch(2, TouchPhase::Ended, ScreenPointOf("Right"));
+    Step(1);
+    EXPECT_EQ(LogOf("Right")->events.back(), "click");
+}
+
+TEST_F(Widgets, ButtonClickRunsItsBoundCallbacksOnlyWhenInteractable) {
+    Tap("Clicker");
+    EXPECT_EQ(Obj("Clicker")->GetComponent<Counter>()->hits, 1);
+    Obj("Clicker")->GetComponent<Button>()->interactable = false;
+    Tap("Clicker");
+    EXPECT_EQ(Obj("Clicker")->GetComponent<Counter>()->hits, 1);
+    // An inactive button is neither hit nor clicked: the pointer falls through to what is below.
+    Obj("Clicker")->GetComponent<Button>()->interactable = true;
+    Obj("Clicker")->SetActive(false);
+    EXPECT_EQ(EventSystem::RaycastTopmost({640, 560}), Obj("Back"));
+}
+
+TEST_F(Widgets, SliderFollowsThePointerAndClampsValuesFromCode) {
+    Slider *s = Obj("Volume")->GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(s->value(), 0.5f) << "the value field loads from data";
+    Vec2 c = ScreenPointOf("Volume");
+    PointerDown({c.x + 100, c.y});  // three quarters along a 400-wide slider
+    Step(1);
+    PointerUp({c.x + 100, c.y});
+    Step(1);
+    EXPECT_NEAR(s->value(), 0.75f, 1e-4f);
+    s->SetValue(3.0f);
+    EXPECT_FLOAT_EQ(s->value(), 1.0f);
+    s->SetValue(-1.0f);
+    EXPECT_FLOAT_EQ(s->value(), 0.0f);
+}
+
+TEST_F(Widgets, CrossFadeAlphaUsesUnscaledTimeWhenAsked) {
+    Image *img = Obj("Back")->GetComponent<Image>();
+    Time::SetTimeScale(0.0f);
+    img->CrossFadeAlpha(0.0f, 1.0f, true);
+    StepSeconds(0.5);
+    EXPECT_NEAR(img->crossFadeAlpha(), 0.5f, 0.05f);
+    StepSeconds(0.6);
+    EXPECT_FLOAT_EQ(img->drawnAlpha(), 0.0f);
+    img->CrossFadeAlpha(1.0f, 1.0f, false);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(img->crossFadeAlpha(), 0.0f) << "a scaled fade waits while the game is paused";
+}
+
+TEST(ImmediateGui, ButtonClicksOnReleaseInsideAndScalesByTheMatrix) {
+    // Immediate GUI in isolation: the pointer is read through the input state.
+    Engine e;
+    e.input().SetScreenSize(1280, 720);
+    auto frame = [&](bool down, bool up, Vec2 p, bool &clicked) {
+        if (down) e.input().QueuePointerButton(0, true, p);
+        if (up) e.input().QueuePointerButton(0, false, p);
+        e.RunFrames(1);
+        GUI::BeginFrame();
+        GUI::matrix().scale = {2, 2};
+        clicked = GUI::Button({10, 10, 50, 20}, "OK");
+    };
+    bool clicked = false;
+    Vec2 inside{60, 720 - 40};  // (60, 40) from the top: inside the 2x scaled rect (20..120, 20..60)
+    frame(true, false, inside, clicked);
+    EXPECT_FALSE(clicked);
+    frame(false, true, inside, clicked);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(GUI::Commands().back().rect.width, 100.0f);
+    frame(true, false, {500, 500}, clicked);
+    frame(false, true, inside, clicked);
+    EXPECT_FALSE(clicked) << "a press outside does not click";
+}

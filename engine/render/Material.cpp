@@ -28,6 +28,24 @@ Material &Material::operator=(const Material &inOther) {
     return *this;
 }
 
+Material::Material(Material &&inOther) noexcept
+    : shader(inOther.shader), color(inOther.color), texture(inOther.texture), blend(inOther.blend),
+      cull(inOther.cull), mParams(std::move(inOther.mParams)), mId(inOther.mId) {
+    // Two live materials never share an id.
+    inOther.mId = NextId();
+}
+
+Material &Material::operator=(Material &&inOther) noexcept {
+    if (this == &inOther) return *this;
+    shader = inOther.shader;
+    color = inOther.color;
+    texture = inOther.texture;
+    blend = inOther.blend;
+    cull = inOther.cull;
+    mParams = std::move(inOther.mParams);
+    return *this;
+}
+
 Material::Param *Material::Find(std::string_view inName) {
     for (Param &p : mParams)
         if (p.name == inName) return &p;

@@ -3,8 +3,10 @@
 //
 // Materials are plain objects owned by their user. Draw keeps a pointer to the
 // material until EndFrame, so a material passed to Draw must stay alive and
-// unchanged until the frame ends. Each material gets a process-unique id
-// (copies get a new one) which the renderer sorts opaque draws by.
+// unchanged until the frame ends. Each material object has a process-unique
+// id, which the renderer sorts opaque draws by: a copy is a new material with
+// a new id; assigning to a material changes its looks but keeps its id; a
+// moved-to material takes the id and the moved-from one gets a fresh one.
 //
 // Named parameters become uniforms of the same name in the material's shader
 // ("_Glow", "_Tint"...); a name the shader does not declare is ignored.
@@ -40,8 +42,8 @@ public:
     explicit Material(const Color &inColor);
     Material(const Material &inOther);
     Material &operator=(const Material &inOther);
-    Material(Material &&) noexcept = default;
-    Material &operator=(Material &&) noexcept = default;
+    Material(Material &&inOther) noexcept;
+    Material &operator=(Material &&inOther) noexcept;
 
     /// Null means the built-in lit shader.
     ShaderHandle shader;

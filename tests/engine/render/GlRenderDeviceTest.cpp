@@ -1,0 +1,254 @@
+// The GL renderer's pixels: clearing, lighting, the curved-world bend,
+// culling under the bend, blending, textures, custom shaders and globals.
+#include "GlFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/MeshBuilder.h"
+
+#include <cmath>
+
+namespace eng::test {
+namespace {
+
+MeshData PlainBox(const Vec3 &inSize, const Color &inColor = Color::White()) {
+    MeshBuilder mb;
+    mb.SetShadeJitter(0);
+    mb.Box({}, inSize, inColor);
+    return mb.Take();
+}
+
+// A quad in the x-y plane facing the camera (-z), uv (0,0) at the top-left.
+MeshData FacingQuad(float inHalf) {
+    MeshData m;
+    const Vec3 n{0, 0, -1};
+    m.vertices = {{{-inHalf, inHalf, 0}, n, {}, {0, 0}},
+                  {{inHalf, inHalf, 0}, n, {}, {1, 0}},
+                  {{inHalf, -inHalf, 0}, n, {}, {1, 1}},
+                  {{-inHalf, -inHalf, 0}, n, {}, {0, 1}}};
+    m.indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+struct MeshGuard {
+    RenderDevice &device;
+    MeshHandle mesh;
+    ~MeshGuard() { device.DestroyMesh(mesh); }
+};
+
+using GlRenderDevice = GlFixture;
+
+TEST_F(GlRenderDevice, ClearColourFillsTheFrame) {
+    for (Color c : {Color(1, 0, 0), Color(0.2f, 0.4f, 0.6f), Color(0, 0, 0)}) {
+        Image img = Render([](RenderDevice &) {}, FrontCamera(), c);
+        ASSERT_EQ(img.width, kWidth);
+        ASSERT_EQ(img.height, kHeight);
+        EXPECT_PIXEL_NEAR(img, 0, 0, c, 1);
+        EXPECT_PIXEL_NEAR(img, kWidth - 1, kHeight - 1, c, 1);
+        EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, c, 1);
+    }
+}
+
+TEST_F(GlRenderDevice, SkyGradientRunsFromHorizonToTop) {
+    Environment e = Device().GetEnvironment();
+    e.sky = true;
+    e.sunGlow = 0;
+    e.skyTop = Color(0, 0, 1);
+    e.skyHorizon = Color(1, 1, 1);
+    Device().SetEnvironment(e);
+    ClearDesc clear; // sky on
+    Device().BeginFrame(FrontCamera(), clear);
+    Device().EndFrame();
+    Image img;
+    ASSERT_TRUE(Device().ReadPixels(img));
+    // The camera looks level: the middle row is the horizon, the top edge 30 degrees up.
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, e.skyHorizon, 6);
+    Color top = img.At(kWidth / 2, 0);
+    EXPECT_GT(top.b, top.r + 0.3f) << "the top of the frame should lean to skyTop";
+}
+
+struct LightCase {
+    const char *name;
+    Vec3 lightDirection;
+    Color lightColor;
+    Color ambientSky, ambientGround;
+    float expectedFactor; // of the base colour on the face toward the camera
+};
+
+TEST_F(GlRenderDevice, BoxInTheCentreShowsItsLitFrontFace) {
+    const Color base(0.8f, 0.4f, 0.2f);
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, base))};
+    const LightCase cases[] = {
+        {"light into the screen", {0, 0, 1}, Color::White(), Color::Black(), Color::Black(), 1.0f},
+        {"dimmer light", {0, 0, 1}, Color(0.5f, 0.5f, 0.5f), Color::Black(), Color::Black(), 0.5f},
+        {"light from behind leaves the front dark", {0, 0, -1}, Color::White(), Color::Black(), Color::Black(), 0.0f},
+        {"grazing light from above, flat ambient", {0, -1, 0}, Color::White(), Color(0.4f, 0.4f, 0.4f),
+         Color(0.4f, 0.4f, 0.4f), 0.4f},
+        // A vertical face sits halfway between sky and ground ambient.
+        {"hemispheric ambient only", {0, -1, 0}, Color::Black(), Color(0.8f, 0.8f, 0.8f), Color::Black(), 0.4f},
+    };
+    for (const LightCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment e = Device().GetEnvironment();
+        e.lightDirection = c.lightDirection;
+        e.lightColor = c.lightColor;
+        e.ambientSky = c.ambientSky;
+        e.ambientGround = c.ambientGround;
+        Device().SetEnvironment(e);
+        Material m(Color::White());
+        const Color clear(0, 0.5f, 0);
+        Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); }, FrontCamera(), clear);
+        const Color want(base.r * c.expectedFactor, base.g * c.expectedFactor, base.b * c.expectedFactor);
+        EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, want, 4);
+        EXPECT_PIXEL_NEAR(img, 5, 5, clear, 1);
+    }
+}
+
+// Where the bend should put a point at view depth inZ, in pixels from the centre (y down).
+Vec2 ExpectedBendPixels(float inCx, float inCy, float inDist, float inZ, float inFov) {
+    const float d = std::max(inZ - inDist, 0.0f);
+    const float t = std::tan(inFov * kDegToRad * 0.5f);
+    const float aspect = float(GlFixture::kWidth) / float(GlFixture::kHeight);
+    return {inCx * d * d / (inZ * t * aspect) * GlFixture::kWidth * 0.5f,
+            -inCy * d * d / (inZ * t) * GlFixture::kHeight * 0.5f};
+}
+
+TEST_F(GlRenderDevice, CurvatureMovesTheImageOfFarGeometryOnly) {
+    const float dist = 10, farZ = 60, size = 4;
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({size, size, size}, Color(1, 1, 1)))};
+    Material m;
+    Camera cam = FrontCamera();
+    cam.position = {0, 0, 0};
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    struct Case {
+        float curveX, curveY;
+    };
+    for (Case c : {Case{0, -0.002f}, Case{0, 0.002f}, Case{0.002f, 0}, Case{-0.002f, 0}}) {
+        SCOPED_TRACE(testing::Message() << "curvature " << c.curveX << ", " << c.curveY);
+        Device().SetGlobalFloat(RenderDevice::kCurvatureX, c.curveX);
+        Device().SetGlobalFloat(RenderDevice::kCurvatureY, c.curveY);
+        Device().SetGlobalFloat(RenderDevice::kCurveDistance, dist);
+        Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, farZ})); }, cam);
+        const Vec2 shift = ExpectedBendPixels(c.curveX, c.curveY, dist, farZ - size * 0.5f, cam.fieldOfView);
+        ASSERT_GT(std::fabs(shift.x) + std::fabs(shift.y), 15.0f) << "the case must move the box by more than its size";
+        EXPECT_PIXEL_NEAR(img, cx, cy, Color::Black(), 2) << "the far box should have left the centre";
+        EXPECT_PIXEL_NEAR(img, cx + int(std::lround(shift.x)), cy + int(std::lround(shift.y)), Color::White(), 4);
+
+        // A box nearer than _Dist stays where it is.
+        Image nearImg = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, 6})); }, cam);
+        EXPECT_PIXEL_NEAR(nearImg, cx, cy, Color::White(), 4);
+    }
+}
+
+TEST_F(GlRenderDevice, CullingKeepsGeometryTheBendBringsIntoView) {
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({4, 4, 4}, Color::White()))};
+    Material m;
+    Camera cam = FrontCamera();
+    cam.position = {0, 0, 0};
+    const Mat4 world = Mat4::Translation({0, 45, 60}); // above the straight view at that depth
+    auto draw = [&](RenderDevice &d) { d.Draw(box.mesh, m, world); };
+
+    Render(draw, cam);
+    EXPECT_EQ(Device().LastFrameStats().drawsCulled, 1u) << "without a bend the box is out of view";
+
+    const float cy = -0.006f, dist = 10;
+    Device().SetGlobalFloat(RenderDevice::kCurvatureY, cy);
+    Device().SetGlobalFloat(RenderDevice::kCurveDistance, dist);
+    Image img = Render(draw, cam);
+    EXPECT_EQ(Device().LastFrameStats().drawsCulled, 0u);
+    const float z = 58, t = std::tan(30 * kDegToRad);
+    const float bentY = 45 + cy * (z - dist) * (z - dist);
+    const int py = int(std::lround(kHeight * 0.5f - bentY / (z * t) * kHeight * 0.5f));
+    ASSERT_GT(py, 0);
+    ASSERT_LT(py, kHeight);
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, py, Color::White(), 4);
+}
+
+TEST_F(GlRenderDevice, BlobShadowDarkensTheGroundUnderIt) {
+    Environment e = Device().GetEnvironment();
+    e.lightDirection = {0, -1, 0};
+    Device().SetEnvironment(e);
+    MeshGuard ground{Device(), Device().CreateMesh(PlainBox({30, 0.2f, 30}, Color(0.9f, 0.9f, 0.9f)))};
+    Material m;
+    Camera cam = FrontCamera();
+    cam.position = {0, 6, 0};
+    cam.rotation = Quat::Euler(90, 0, 0); // looking straight down
+    Image img = Render([&](RenderDevice &d) {
+        d.Draw(ground.mesh, m, Mat4::Translation({0, -0.1f, 0}));
+        d.DrawBlobShadow({0, 0, 0}, {0, 1, 0}, 2.0f, 0.8f);
+    }, cam);
+    const Color centre = img.At(kWidth / 2, kHeight / 2), corner = img.At(10, 10);
+    EXPECT_NEAR(corner.r, 0.9f, 0.02f);
+    EXPECT_LT(centre.r, corner.r * 0.5f) << "the shadow's core should be clearly darker";
+}
+
+TEST_F(GlRenderDevice, AlphaMaterialsBlendOverWhatIsBehind) {
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1))};
+    Material glass(Color(1, 0, 0, 0.5f));
+    glass.shader = Device().Builtin(BuiltinShader::Unlit);
+    glass.blend = BlendMode::Alpha;
+    Image img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, glass, Mat4::Identity()); }, FrontCamera(),
+                       Color(0, 0, 1));
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color(0.5f, 0, 0.5f), 3);
+}
+
+TEST_F(GlRenderDevice, TexturesSampleRowsTopFirst) {
+    // 2x2: red, green on top; blue, white below.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    TextureHandle tex = Device().CreateTexture({2, 2, TextureFormat::Rgba8, TextureFilter::Nearest}, px);
+    ASSERT_TRUE(tex.IsValid());
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1.5f))};
+    Material m;
+    m.shader = Device().Builtin(BuiltinShader::Unlit);
+    m.texture = tex;
+    Image img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); });
+    const int dx = 30, dy = 30, cx = kWidth / 2, cy = kHeight / 2;
+    EXPECT_PIXEL_NEAR(img, cx - dx, cy - dy, Color(1, 0, 0), 2);
+    EXPECT_PIXEL_NEAR(img, cx + dx, cy - dy, Color(0, 1, 0), 2);
+    EXPECT_PIXEL_NEAR(img, cx - dx, cy + dy, Color(0, 0, 1), 2);
+    EXPECT_PIXEL_NEAR(img, cx + dx, cy + dy, Color(1, 1, 1), 2);
+    Device().DestroyTexture(tex);
+}
+
+TEST_F(GlRenderDevice, CustomShaderReadsMaterialParametersAndGlobals) {
+    ShaderDesc desc;
+    desc.name = "Probe";
+    desc.vertexSource = "void main() { gl_Position = uProj * BendView(uView * (uModel * vec4(aPosition, 1.0))); }";
+    desc.fragmentSource = "uniform float _Glow;\nuniform vec4 _Tint;\n"
+                          "void main() { oColor = vec4(_Glow, _Tint.g, _Tint.b, 1.0); }";
+    std::string error;
+    ShaderHandle shader = Device().CreateShader(desc, &error);
+    ASSERT_TRUE(shader.IsValid()) << error;
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1))};
+    Material m;
+    m.shader = shader;
+    m.SetFloat("_Glow", 0.75f);
+    m.SetFloat("_NotInTheShader", 1.0f); // ignored, not an error
+    Device().SetGlobalVector("_Tint", {0, 0.5f, 0.25f, 0});
+    auto draw = [&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); };
+    EXPECT_PIXEL_NEAR(Render(draw), kWidth / 2, kHeight / 2, Color(0.75f, 0.5f, 0.25f), 2);
+
+    // Changing a global or a parameter reaches the next frame.
+    Device().SetGlobalVector("_Tint", {0, 1, 0, 0});
+    m.SetFloat("_Glow", 0.25f);
+    EXPECT_PIXEL_NEAR(Render(draw), kWidth / 2, kHeight / 2, Color(0.25f, 1, 0), 2);
+    Device().DestroyShader(shader);
+}
+
+TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
+    LogCapture log;
+    ShaderDesc bad{"Broken", "void main() { gl_Position = vec4(1.0) }", "void main() { oColor = vec4(1.0); }"};
+    std::string error;
+    ShaderHandle h = Device().CreateShader(bad, &error);
+    EXPECT_FALSE(h.IsValid());
+    EXPECT_FALSE(error.empty());
+    EXPECT_GE(log.Count(LogLevel::Error), 1);
+
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, Color::White()))};
+    Material m(Color(0.2f, 0.6f, 0.4f));
+    m.shader = h; // null: the lit shader takes over
+    Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); });
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, m.color, 4);
+}
+
+} // namespace
+} // namespace eng::test

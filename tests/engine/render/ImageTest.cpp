@@ -1,0 +1,134 @@
+// PNG encoding and decoding, screenshots, and refusal of hostile pictures.
+#include "GlFixture.h"
+
+#include "engine/render/Image.h"
+
+#include <filesystem>
+
+namespace eng::test {
+namespace {
+
+Image Pattern(int w, int h) {
+    Image img;
+    img.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t *p = img.Pixel(x, y);
+            p[0] = uint8_t(x * 7);
+            p[1] = uint8_t(y * 13);
+            p[2] = uint8_t((x ^ y) * 5);
+            p[3] = uint8_t(255 - x);
+        }
+    return img;
+}
+
+std::filesystem::path TempPath(const char *inName) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("throttle_render_") + std::to_string(::getpid()) + "_" + inName);
+}
+
+TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{37, 5}, std::pair{64, 64}}) {
+        const Image src = Pattern(w, h);
+        std::vector<uint8_t> png;
+        std::string error;
+        ASSERT_TRUE(EncodePng(src, png, &error)) << error;
+        Image back;
+        ASSERT_TRUE(DecodeImage(png, back, &error)) << error;
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.height, h);
+        EXPECT_EQ(back.pixels, src.pixels);
+    }
+}
+
+TEST(ImageCodec, SavePngWritesAFileThatLoadsBack) {
+    const Image src = Pattern(16, 9);
+    const auto path = TempPath("save.png");
+    std::string error;
+    ASSERT_TRUE(SavePng(path.string(), src, &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+    Image back;
+    ASSERT_TRUE(LoadImageFile(path.string(), back, &error)) << error;
+    EXPECT_EQ(back.pixels, src.pixels);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(SavePng("/nonexistent-dir/x.png", src, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageCodec, BadInputFailsWithAReason) {
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+    };
+    // A PNG signature and header claiming 100000 x 100000 pixels, and nothing after.
+    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    1,   0x86, 0xA0, 0, 1, 0x86, 0xA0, 8, 6, 0, 0, 0};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(Pattern(8, 8), png));
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"oversized header", huge},
+        {"truncated", truncated},
+        {"jpeg marker soup", {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02}},
+    };
+    for (const Case &c : cases) {
+        Image img;
+        std::string error;
+        EXPECT_FALSE(DecodeImage(c.bytes, img, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_TRUE(img.IsEmpty()) << c.name;
+    }
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(EncodePng(Image{}, out));
+    Image mismatched;
+    mismatched.width = 4;
+    mismatched.height = 4; // no pixel buffer
+    EXPECT_FALSE(EncodePng(mismatched, out));
+}
+
+using Screenshot = GlFixture;
+
+TEST_F(Screenshot, FramebufferSurvivesPngRoundTrip) {
+    Image frame = Render([](RenderDevice &d) {
+        d.Ui().DrawRect({0, 0, 200, 150}, Color(1, 0, 0));
+        d.Ui().DrawHorizontalGradient({0, 150, 400, 150}, Color(0, 0, 1), Color(0, 1, 0));
+    });
+    ASSERT_FALSE(frame.IsEmpty());
+    const auto path = TempPath("shot.png");
+    std::string error;
+    ASSERT_TRUE(Device().SaveScreenshot(path.string(), &error)) << error;
+    Image back;
+    ASSERT_TRUE(LoadImageFile(path.string(), back, &error)) << error;
+    EXPECT_EQ(back.width, frame.width);
+    EXPECT_EQ(back.height, frame.height);
+    EXPECT_EQ(back.pixels, frame.pixels);
+    EXPECT_PIXEL_NEAR(back, 10, 10, Color(1, 0, 0), 1);
+    EXPECT_EQ(back.Pixel(10, 10)[3], 255);
+    std::filesystem::remove(path);
+}
+
+TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
+    Image src;
+    src.Resize(2, 1);
+    src.Pixel(0, 0)[0] = 255, src.Pixel(0, 0)[3] = 255;
+    src.Pixel(1, 0)[2] = 255, src.Pixel(1, 0)[3] = 255;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePng(src, png));
+    std::string error;
+    TextureHandle tex = Device().CreateTextureFromEncoded(png, &error);
+    ASSERT_TRUE(tex.IsValid()) << error;
+    EXPECT_EQ(Device().GetTextureDesc(tex)->width, 2);
+    Image img = Render([&](RenderDevice &d) { d.Ui().DrawImage({0, 0, 100, 50}, tex); });
+    EXPECT_PIXEL_NEAR(img, 10, 25, Color(1, 0, 0), 8);
+    EXPECT_PIXEL_NEAR(img, 90, 25, Color(0, 0, 1), 8);
+    Device().DestroyTexture(tex);
+
+    const uint8_t junk[] = {1, 2, 3};
+    EXPECT_FALSE(Device().CreateTextureFromEncoded(junk, &error).IsValid());
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace eng::test

@@ -165,6 +165,7 @@ TextLayout::Block TextLayout::Arrange(const TextLayoutDesc &inDesc, int inPixelS
     for (size_t i = 0; i < mItems.size(); ++i) {
         Item &item = mItems[i];
         item.kernBefore = 0;
+        item.mark = false;
         if (item.newline) {
             item.metrics = nullptr;
             item.advance = 0;
@@ -172,16 +173,20 @@ TextLayout::Block TextLayout::Arrange(const TextLayoutDesc &inDesc, int inPixelS
         }
         item.metrics = &glyphOf(item.glyph);
         item.advance = item.code == '\t' ? item.metrics->advance * kTabSpaces : item.metrics->advance;
+        // A mark sits on the letter before it and takes no room of its own.
+        item.mark = CharClass::IsCombiningMark(item.code) && i > 0 && !mItems[i - 1].newline && !mItems[i - 1].space;
+        if (item.mark) item.advance = 0;
         noteFace(item.glyph.face);
         if (inDesc.kerning && i > 0) {
             const Item &prev = mItems[i - 1];
-            if (!prev.newline && !prev.space && !item.space && prev.glyph.face == item.glyph.face &&
+            if (!prev.newline && !prev.space && !item.space && !item.mark && prev.glyph.face == item.glyph.face &&
                 mFonts.HasKerning(item.glyph.face))
                 item.kernBefore = mFonts.Kerning(item.glyph.face, inPixelSize, prev.glyph.glyph, item.glyph.glyph);
         }
     }
 
     Block block;
+    block.pixelSize = inPixelSize;
     if (faceCount == 0) {
         const FaceMetrics m = mFonts.Metrics(FaceId{}, inPixelSize);
         block.ascender = m.ascender;
@@ -254,20 +259,51 @@ void TextLayout::Emit(const TextLayoutDesc &inDesc, const Block &inBlock, TextLa
         x = std::round(x);
         blockLeft = std::min(blockLeft, x);
         const float baseline = std::round(top + inBlock.ascender + inBlock.lineAdvance * static_cast<float>(l));
+        const float markGap = std::max(1.0f, std::round(static_cast<float>(inBlock.pixelSize) / 24.0f));
+        MarkAnchor anchor;
         float pen = 0;
         for (uint32_t i = line.begin; i < line.end; ++i) {
             const Item &item = mItems[i];
-            if (i > line.begin) pen += item.kernBefore;
             const AtlasGlyph &g = *item.metrics;
-            if (g.HasPixels() && !item.space) {
-                GlyphQuad quad;
-                quad.rect = Rect(x + std::round(pen) + g.bearingX, baseline - g.bearingY, g.width, g.height);
-                quad.uv = g.uv;
-                quad.page = g.page;
-                quad.line = static_cast<uint16_t>(std::min<size_t>(l, 0xFFFF));
-                quad.sourceOffset = item.offset;
-                quad.code = item.code;
+            GlyphQuad quad;
+            quad.uv = g.uv;
+            quad.page = g.page;
+            quad.line = static_cast<uint16_t>(std::min<size_t>(l, 0xFFFF));
+            quad.sourceOffset = item.offset;
+            quad.code = item.code;
+            if (item.mark && anchor.valid) {
+                // Without the font's mark positioning, centre the mark on its letter and keep it
+                // clear of the letter's ink and of the marks already stacked there.
+                if (!g.HasPixels()) continue;
+                const float w = g.width, h = g.height;
+                float y = baseline - g.bearingY;
+                const bool above = static_cast<float>(g.bearingY) - h * 0.5f > 0.0f;
+                if (above) {
+                    y = std::min(y, anchor.above - markGap - h);
+                    anchor.above = y;
+                } else {
+                    y = std::max(y, anchor.below + markGap);
+                    anchor.below = y + h;
+                }
+                quad.rect = Rect(std::round((anchor.left + anchor.right - w) * 0.5f), y, w, h);
                 outResult.quads.push_back(quad);
+                continue;
+            }
+            if (i > line.begin) pen += item.kernBefore;
+            const float penX = x + std::round(pen);
+            anchor.valid = !item.space;
+            if (g.HasPixels() && !item.space) {
+                quad.rect = Rect(penX + g.bearingX, baseline - g.bearingY, g.width, g.height);
+                outResult.quads.push_back(quad);
+                anchor.left = quad.rect.x;
+                anchor.right = quad.rect.Right();
+                anchor.above = quad.rect.y;
+                anchor.below = quad.rect.Bottom();
+            } else {
+                // An invisible base (a missing glyph, a blank): its advance box, sitting on the baseline.
+                anchor.left = penX;
+                anchor.right = penX + item.advance;
+                anchor.above = anchor.below = baseline;
             }
             pen += item.advance;
         }

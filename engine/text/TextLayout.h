@@ -102,6 +102,7 @@ private:
         float kernBefore = 0; ///< with the previous item, when both are on one face
         bool space = false;
         bool newline = false;
+        bool mark = false; ///< a combining mark placed over the previous glyph
     };
     struct Line {
         uint32_t begin = 0, end = 0; ///< item range, in string (visual) order
@@ -110,6 +111,13 @@ private:
     struct Block {
         float width = 0, height = 0;
         float ascender = 0, descender = 0, lineAdvance = 0;
+        int pixelSize = 0;
+    };
+    /// The last drawn letter of a line, which combining marks after it are placed on.
+    struct MarkAnchor {
+        bool valid = false;
+        float left = 0, right = 0;
+        float above = 0, below = 0; ///< ink top and bottom so far, marks included
     };
 
     void Prepare(std::string_view inUtf8, const TextLayoutDesc &inDesc);

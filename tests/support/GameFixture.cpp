@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -17,6 +18,7 @@ GameFixture::GameFixture() {
     Log::SetMinLevel(LogLevel::Warning);
     mEngine = std::make_unique<Engine>();
     mEngine->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
+    mEngine->AddSystem(std::make_unique<PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<UiSystem>());
     mEngine->input().SetScreenSize(1280, 720);
 }

@@ -50,6 +50,15 @@ std::unique_ptr<MeshStorage> BuildMesh(const ColliderDesc &inDesc) {
         mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
     }
     mesh->indices.assign(inDesc.indices.begin(), inDesc.indices.end());
+    mesh->planes.reserve(mesh->indices.size() / 3);
+    for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        btVector3 a = ToBt(inDesc.vertices[mesh->indices[t]]), b = ToBt(inDesc.vertices[mesh->indices[t + 1]]),
+                  c = ToBt(inDesc.vertices[mesh->indices[t + 2]]);
+        btVector3 n = (b - a).cross(c - a);
+        // Degenerate triangles get no front: they are left two-sided.
+        n = n.length2() > 1e-20f ? n.normalized() : btVector3(0, 0, 0);
+        mesh->planes.emplace_back(n.x(), n.y(), n.z(), n.dot(a));
+    }
     mesh->array = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(inDesc.vertices.size()), mesh->vertices.data(), static_cast<int>(3 * sizeof(float)));

@@ -44,7 +44,24 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo &ioInfo) {
 
 void DynamicsWorld::integrateTransforms(btScalar inTimeStep) {
     mImpl.LimitAngularVelocities();
-    btDiscreteDynamicsWorld::integrateTransforms(inTimeStep);
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody *body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.0f);
+        if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        body->predictIntegratedTransform(inTimeStep, predicted);
+        btScalar threshold = body->getCcdSquareMotionThreshold();
+        if (threshold > 0 && (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2() > threshold) {
+            btScalar fraction = mImpl.SweepFraction(*body, predicted.getOrigin());
+            if (fraction < 1.0f) {
+                // Stop at the first hit; the contact there is resolved in the next step.
+                body->setHitFraction(fraction);
+                body->predictIntegratedTransform(inTimeStep * fraction, predicted);
+                body->setHitFraction(0.0f);
+            }
+        }
+        body->proceedToTransform(predicted);
+    }
 }
 
 } // namespace eng::physics_detail
@@ -427,9 +444,81 @@ void PhysicsWorld::Impl::PrepareManifolds() {
                 m->removeContactPoint(j);
                 continue;
             }
+            if (c0.mesh) KeepInFrontOfMesh(pt, *o0, *c0.mesh, true);
+            if (c1.mesh) KeepInFrontOfMesh(pt, *o1, *c1.mesh, false);
             pt.m_combinedFriction = 0.5f * (c0.friction + c1.friction);
             pt.m_combinedRestitution = 0.5f * (c0.bounciness + c1.bounciness);
         }
+    }
+}
+
+namespace {
+
+class SweepCallback final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepCallback(const PhysicsWorld::Impl &inImpl, const btRigidBody &inBody, const btVector3 &inFrom, const btVector3 &inTo)
+        : ClosestConvexResultCallback(inFrom, inTo), mImpl(inImpl), mBody(inBody), mInfo(inImpl.Describe(&inBody)) {}
+
+    bool needsCollision(btBroadphaseProxy *inProxy) const override {
+        auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
+        if (o == &mBody || !o->hasContactResponse() || !mBody.checkCollideWith(o)) return false;
+        return mImpl.ShouldPair(mInfo, mImpl.Describe(o));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult &inResult, bool inNormalInWorldSpace) override {
+        btVector3 normal = inNormalInWorldSpace ? inResult.m_hitNormalLocal
+                                                : inResult.m_hitCollisionObject->getWorldTransform().getBasis() * inResult.m_hitNormalLocal;
+        // Moving away from (or along) what it touches is not a hit.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -mAllowedPenetration) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(inResult, inNormalInWorldSpace);
+    }
+
+    btScalar mAllowedPenetration = 0.0f;
+
+private:
+    const PhysicsWorld::Impl &mImpl;
+    const btRigidBody &mBody;
+    PhysicsWorld::Impl::ObjectInfo mInfo;
+};
+
+} // namespace
+
+btScalar PhysicsWorld::Impl::SweepFraction(const btRigidBody &inBody, const btVector3 &inTarget) const {
+    const btTransform &from = inBody.getWorldTransform();
+    btTransform to(from.getBasis(), inTarget);
+    SweepCallback callback(*this, inBody, from.getOrigin(), inTarget);
+    callback.mAllowedPenetration = mWorld->getDispatchInfo().m_allowedCcdPenetration;
+    btSphereShape sphere(inBody.getCcdSweptSphereRadius());
+    mWorld->convexSweepTest(&sphere, from, to, callback);
+    return callback.hasHit() ? callback.m_closestHitFraction : btScalar(1.0f);
+}
+
+void PhysicsWorld::Impl::KeepInFrontOfMesh(btManifoldPoint &ioPoint, const btCollisionObject &inMesh,
+                                           const MeshStorage &inStorage, bool inMeshIsA) const {
+    // A track is a surface with a front. Something touching a triangle from behind has sunk through
+    // it (a thin limb dragged down by a heavy joint chain, a deep landing): push it back out of the
+    // front, by how far its deepest point is behind the plane, instead of on through.
+    int triangle = inMeshIsA ? ioPoint.m_index0 : ioPoint.m_index1;
+    if (triangle < 0 || static_cast<size_t>(triangle) >= inStorage.planes.size()) return;
+    const btVector4 &plane = inStorage.planes[triangle];
+    btVector3 localFront(plane.x(), plane.y(), plane.z());
+    if (localFront.isZero()) return;
+    const btTransform &t = inMesh.getWorldTransform();
+    btVector3 front = t.getBasis() * localFront;
+    // Bullet's normal points from B toward A; "away from the mesh" is that or its opposite.
+    btVector3 away = inMeshIsA ? -ioPoint.m_normalWorldOnB : ioPoint.m_normalWorldOnB;
+    if (away.dot(front) >= 0) return;
+    const btVector3 &onBody = inMeshIsA ? ioPoint.m_positionWorldOnB : ioPoint.m_positionWorldOnA;
+    btScalar depth = t.invXform(onBody).dot(localFront) - plane.w();
+    ioPoint.m_distance1 = depth;
+    if (inMeshIsA) {
+        ioPoint.m_normalWorldOnB = -front;
+        ioPoint.m_positionWorldOnA = onBody - front * depth;
+        ioPoint.m_localPointA = t.invXform(ioPoint.m_positionWorldOnA);
+    } else {
+        ioPoint.m_normalWorldOnB = front;
+        ioPoint.m_positionWorldOnB = onBody - front * depth;
+        ioPoint.m_localPointB = t.invXform(ioPoint.m_positionWorldOnB);
     }
 }
 

@@ -9,8 +9,10 @@
 //   body follow it (re-posed before and after every simulation step and on every teleport).
 // - Every Bullet object carries (user index = slot, user index 2 = kind) so broadphase filtering,
 //   contacts and ray hits find their records without pointers.
-// - Drag, the angular speed limit, per-collider friction and bounciness, and per-collider layer
-//   filtering inside compounds are applied by the DynamicsWorld hooks.
+// - Drag, the angular speed limit, per-collider friction and bounciness, per-collider layer
+//   filtering inside compounds and one-sided triangle meshes are applied by the DynamicsWorld hooks.
+//   Triangle meshes collide from the side their triangles face (counter-clockwise winding seen from
+//   the front); ray casts still hit both sides.
 #pragma once
 
 #include "engine/physics/PhysicsWorld.h"
@@ -32,6 +34,7 @@ inline constexpr float kContactOffset = 0.01f;
 struct MeshStorage {
     std::vector<float> vertices; // xyz
     std::vector<int> indices;
+    std::vector<btVector4> planes; // per triangle: unit front normal (xyz), offset (w) in mesh space
     std::unique_ptr<btTriangleIndexVertexArray> array;
 };
 
@@ -121,6 +124,7 @@ class DynamicsWorld;
 namespace eng {
 
 struct PhysicsWorld::Impl {
+    using MeshStorage = physics_detail::MeshStorage;
     using ColliderRec = physics_detail::ColliderRec;
     using BodyRec = physics_detail::BodyRec;
     using JointRec = physics_detail::JointRec;
@@ -176,7 +180,11 @@ struct PhysicsWorld::Impl {
     // Step hooks (called from DynamicsWorld)
     void ApplyDrag(float inDt);
     void PrepareManifolds();
+    void KeepInFrontOfMesh(btManifoldPoint &ioPoint, const btCollisionObject &inMesh, const MeshStorage &inStorage,
+                           bool inMeshIsA) const;
     void LimitAngularVelocities();
+    /// Fraction of the motion of a continuous body's centre toward `inTarget` that is free.
+    btScalar SweepFraction(const btRigidBody &inBody, const btVector3 &inTarget) const;
 
     // Events
     void GatherContacts();
@@ -230,7 +238,8 @@ protected:
     void predictUnconstraintMotion(btScalar inTimeStep) override;
     // Per-collider materials and layer filtering inside compounds, before the solver sees contacts.
     void solveConstraints(btContactSolverInfo &ioInfo) override;
-    // The angular speed limit, before positions integrate.
+    // The angular speed limit, then integration with swept motion clamping for continuous bodies.
+    // Bullet's own clamping only handles convex bodies; ours are compounds.
     void integrateTransforms(btScalar inTimeStep) override;
 
 private:

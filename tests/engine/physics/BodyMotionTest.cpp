@@ -317,3 +317,24 @@ TEST(BodyCenterOfMass, SettingTheSameValueEveryStepChangesNothing) {
     };
     EXPECT_EQ(run(false), run(true));
 }
+
+TEST(BodyContinuousCollision, FastThinBodyStopsOnATrackInsteadOfTunnelling) {
+    auto drop = [](bool inContinuous) {
+        PhysicsWorld w;
+        AddTrack(w, FlatProfile(-10, 10));
+        BodyDesc bd;
+        bd.position = {0, 3, 0};
+        bd.velocity = {0, -40, 0}; // 0.8 m per step against a 0.1 m thick plate
+        bd.continuousCollision = inContinuous;
+        BodyId b = w.CreateBody(bd);
+        ColliderDesc cd;
+        cd.body = b;
+        cd.size = {1, 0.1f, 1};
+        cd.position = {0, 0.2f, 0}; // off the origin, so the body is a compound with an offset
+        w.CreateCollider(cd);
+        StepN(w, 30);
+        return w.GetPosition(b).y;
+    };
+    EXPECT_LT(drop(false), -1.0f);
+    EXPECT_NEAR(drop(true), -0.15f, 0.05f);
+}

@@ -133,6 +133,7 @@ inline Ragdoll AddRagdoll(PhysicsWorld &ioWorld, const Vec3 &inPelvis, bool inDe
         bd.mass = inMass;
         bd.position = inPelvis + inOffset;
         bd.detectCollisions = inDetectCollisions;
+        bd.continuousCollision = true; // thin limbs would tunnel through the track when flung
         bd.userData = 100 + rd.bodies.size();
         BodyId b = ioWorld.CreateBody(bd);
         ColliderDesc cd;

@@ -1,0 +1,364 @@
+#include "engine/audio/openal/OpenAlAudioDevice.h"
+
+#include "engine/core/Log.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// OpenAL's context is process-wide state; two devices would fight over it.
+bool sDeviceOpen = false;
+
+ALint SourceState(ALuint inSource) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(inSource, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+void MakeFlat(ALuint inSource) {
+    alSourcei(inSource, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(inSource, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(inSource, AL_ROLLOFF_FACTOR, 0.0f);
+}
+
+} // namespace
+
+struct OpenAlAudioDevice::State {
+    struct PoolSource {
+        ALuint source = 0;
+        bool inUse = false;
+        uint32_t slot = 0;
+        AudioClipPtr clip;
+        float volumeScale = 1.0f;
+        uint64_t order = 0;
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint buffer = 0;
+    };
+
+    ALCdevice *device = nullptr;
+    ALCcontext *context = nullptr;
+    std::string name;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+
+    std::vector<ALuint> voiceSources; // by voice slot; 0 when the slot is free
+    std::array<PoolSource, kMaxOneShots> pool;
+    std::unordered_map<const AudioClip *, Buffer> buffers;
+    struct PausedSource {
+        ALuint source;
+        uint32_t slot;
+    };
+    std::vector<PausedSource> pausedByPauseAll; // only without ALC_SOFT_pause_device
+    uint64_t oneShotCounter = 0;
+    bool uploadFailed = false;
+
+    ~State() {
+        for (PoolSource &p : pool) {
+            if (p.source) {
+                alSourceStop(p.source);
+                alDeleteSources(1, &p.source);
+            }
+        }
+        for (ALuint &s : voiceSources) {
+            if (s) {
+                alSourceStop(s);
+                alDeleteSources(1, &s);
+            }
+        }
+        for (auto &[clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
+        if (context) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+        }
+        if (device) alcCloseDevice(device);
+    }
+
+    // Buffer for a clip, uploading it on first use. 0 plays as silence.
+    ALuint BufferFor(const AudioClipPtr &inClip) {
+        auto it = buffers.find(inClip.get());
+        if (it != buffers.end()) {
+            if (it->second.clip.lock() == inClip) return it->second.buffer;
+        }
+        // A dead clip's buffer is attached to no source: every source that plays a clip holds it alive.
+        for (auto i = buffers.begin(); i != buffers.end();) {
+            if (i->second.clip.expired()) {
+                alDeleteBuffers(1, &i->second.buffer);
+                i = buffers.erase(i);
+            } else {
+                ++i;
+            }
+        }
+        if (inClip->FrameCount() == 0) return 0;
+        alGetError();
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        if (alGetError() == AL_NO_ERROR) {
+            alBufferData(buffer, AL_FORMAT_MONO16, inClip->Samples().data(),
+                         ALsizei(inClip->Samples().size_bytes()), inClip->SampleRate());
+            if (alGetError() == AL_NO_ERROR) {
+                buffers[inClip.get()] = Buffer{inClip, buffer};
+                return buffer;
+            }
+            alDeleteBuffers(1, &buffer);
+        }
+        if (!uploadFailed) Log::Error("Audio: clip '{}' could not be uploaded; it plays as silence", inClip->Name());
+        uploadFailed = true;
+        return 0;
+    }
+
+    void Release(PoolSource &ioSource) {
+        alSourceStop(ioSource.source);
+        alSourcei(ioSource.source, AL_BUFFER, 0);
+        ioSource.clip.reset();
+        ioSource.inUse = false;
+    }
+
+    bool Held(const PoolSource &inSource) const {
+        if (!inSource.inUse) return false;
+        const ALint state = SourceState(inSource.source);
+        return state == AL_PLAYING || state == AL_PAUSED || state == AL_INITIAL;
+    }
+};
+
+OpenAlAudioDevice::OpenAlAudioDevice(std::unique_ptr<State> inState) : mAl(std::move(inState)) {}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    mAl.reset();
+    sDeviceOpen = false;
+}
+
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) {
+    if (sDeviceOpen) {
+        outWhy = "an OpenAL device is already open";
+        return nullptr;
+    }
+    auto st = std::make_unique<State>();
+    st->device = alcOpenDevice(nullptr);
+    if (!st->device) {
+        outWhy = "no OpenAL output device could be opened";
+        return nullptr;
+    }
+    st->context = alcCreateContext(st->device, nullptr);
+    if (!st->context || !alcMakeContextCurrent(st->context)) {
+        outWhy = "the OpenAL device gave no context";
+        return nullptr;
+    }
+    alGetError();
+    for (State::PoolSource &p : st->pool) {
+        alGenSources(1, &p.source);
+        if (alGetError() != AL_NO_ERROR) {
+            p.source = 0;
+            outWhy = "the OpenAL device has too few sources";
+            return nullptr;
+        }
+        MakeFlat(p.source);
+    }
+    alDistanceModel(AL_NONE);
+    if (alcIsExtensionPresent(st->device, "ALC_SOFT_pause_device")) {
+        st->pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(st->device, "alcDevicePauseSOFT"));
+        st->resumeDevice =
+            reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(st->device, "alcDeviceResumeSOFT"));
+        if (!st->pauseDevice || !st->resumeDevice) st->pauseDevice = nullptr, st->resumeDevice = nullptr;
+    }
+    if (!st->pauseDevice) st->pausedByPauseAll.reserve(size_t(kMaxVoices + kMaxOneShots));
+    if (const ALCchar *n = alcGetString(st->device, ALC_DEVICE_SPECIFIER)) st->name = n;
+    Log::Info("Audio: OpenAL device '{}'", st->name);
+    sDeviceOpen = true;
+    return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(st)));
+}
+
+const std::string &OpenAlAudioDevice::DeviceName() const { return mAl->name; }
+
+int OpenAlAudioDevice::UploadedClipCount() const {
+    int n = 0;
+    for (const auto &[clip, b] : mAl->buffers)
+        if (!b.clip.expired()) ++n;
+    return n;
+}
+
+int OpenAlAudioDevice::BusyOneShotSources() const {
+    int n = 0;
+    for (const State::PoolSource &p : mAl->pool)
+        if (p.inUse) ++n;
+    return n;
+}
+
+bool OpenAlAudioDevice::DoCreateVoice(uint32_t inSlot) {
+    if (mAl->voiceSources.size() <= inSlot) mAl->voiceSources.resize(inSlot + 1, 0);
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) return false;
+    MakeFlat(source);
+    mAl->voiceSources[inSlot] = source;
+    return true;
+}
+
+void OpenAlAudioDevice::DoDestroyVoice(uint32_t inSlot) {
+    DoStopOneShots(inSlot);
+    ALuint &source = mAl->voiceSources[inSlot];
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    alDeleteSources(1, &source);
+    source = 0;
+}
+
+void OpenAlAudioDevice::DoSetClip(uint32_t inSlot) {
+    const ALuint source = mAl->voiceSources[inSlot];
+    // Detach first: the old clip may already be dead, and BufferFor frees dead clips' buffers.
+    alSourceStop(source);
+    alSourcei(source, AL_BUFFER, 0);
+    const VoiceSettings &v = Settings(inSlot);
+    if (v.clip) alSourcei(source, AL_BUFFER, ALint(mAl->BufferFor(v.clip)));
+}
+
+void OpenAlAudioDevice::DoPlay(uint32_t inSlot) {
+    const ALuint source = mAl->voiceSources[inSlot];
+    const VoiceSettings &v = Settings(inSlot);
+    alSourcef(source, AL_GAIN, v.Gain());
+    alSourcef(source, AL_PITCH, v.pitch);
+    alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
+    alSourceRewind(source); // a paused source would otherwise resume where it was
+    alSourcePlay(source);
+}
+
+void OpenAlAudioDevice::DoStop(uint32_t inSlot) { alSourceStop(mAl->voiceSources[inSlot]); }
+
+void OpenAlAudioDevice::DoPause(uint32_t inSlot) {
+    const ALuint source = mAl->voiceSources[inSlot];
+    if (SourceState(source) == AL_PLAYING) alSourcePause(source);
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse && p.slot == inSlot && SourceState(p.source) == AL_PLAYING) alSourcePause(p.source);
+}
+
+void OpenAlAudioDevice::DoUnpause(uint32_t inSlot) {
+    const ALuint source = mAl->voiceSources[inSlot];
+    if (SourceState(source) == AL_PAUSED) alSourcePlay(source);
+    for (State::PoolSource &p : mAl->pool) {
+        if (!p.inUse || p.slot != inSlot) continue;
+        const ALint state = SourceState(p.source);
+        if (state == AL_PAUSED || state == AL_INITIAL) alSourcePlay(p.source);
+    }
+}
+
+bool OpenAlAudioDevice::DoIsClipPlaying(uint32_t inSlot) const {
+    const ALint state = SourceState(mAl->voiceSources[inSlot]);
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+int OpenAlAudioDevice::DoActiveOneShots(uint32_t inSlot) const {
+    int n = 0;
+    for (const State::PoolSource &p : mAl->pool)
+        if (p.inUse && p.slot == inSlot && mAl->Held(p)) ++n;
+    return n;
+}
+
+double OpenAlAudioDevice::DoGetPosition(uint32_t inSlot) const {
+    if (!DoIsClipPlaying(inSlot)) return 0.0;
+    ALfloat seconds = 0.0f;
+    alGetSourcef(mAl->voiceSources[inSlot], AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void OpenAlAudioDevice::DoSetPosition(uint32_t inSlot, double inSeconds) {
+    alSourcef(mAl->voiceSources[inSlot], AL_SEC_OFFSET, ALfloat(inSeconds));
+}
+
+void OpenAlAudioDevice::DoApplyGain(uint32_t inSlot) {
+    const float gain = Settings(inSlot).Gain();
+    alSourcef(mAl->voiceSources[inSlot], AL_GAIN, gain);
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse && p.slot == inSlot) alSourcef(p.source, AL_GAIN, gain * p.volumeScale);
+}
+
+void OpenAlAudioDevice::DoApplyPitch(uint32_t inSlot) {
+    const float pitch = Settings(inSlot).pitch;
+    alSourcef(mAl->voiceSources[inSlot], AL_PITCH, pitch);
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse && p.slot == inSlot) alSourcef(p.source, AL_PITCH, pitch);
+}
+
+void OpenAlAudioDevice::DoApplyLoop(uint32_t inSlot) {
+    alSourcei(mAl->voiceSources[inSlot], AL_LOOPING, Settings(inSlot).loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlAudioDevice::DoPlayOneShot(uint32_t inSlot, const AudioClipPtr &inClip, float inVolumeScale) {
+    State::PoolSource *target = nullptr;
+    for (State::PoolSource &p : mAl->pool) {
+        if (!p.inUse || !mAl->Held(p)) {
+            target = &p;
+            break;
+        }
+    }
+    if (!target) { // every pool source busy: the earliest started gives way
+        target = &mAl->pool[0];
+        for (State::PoolSource &p : mAl->pool)
+            if (p.order < target->order) target = &p;
+    }
+    if (target->inUse) mAl->Release(*target);
+
+    const VoiceSettings &v = Settings(inSlot);
+    target->inUse = true;
+    target->slot = inSlot;
+    target->clip = inClip;
+    target->volumeScale = inVolumeScale;
+    target->order = ++mAl->oneShotCounter;
+    const ALuint source = target->source;
+    alSourcei(source, AL_BUFFER, ALint(mAl->BufferFor(inClip)));
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourcef(source, AL_GAIN, v.Gain() * inVolumeScale);
+    alSourcef(source, AL_PITCH, v.pitch);
+    alSourceRewind(source); // AL_INITIAL: a paused voice holds it there until Unpause
+    if (!v.paused) alSourcePlay(source);
+}
+
+void OpenAlAudioDevice::DoStopOneShots(uint32_t inSlot) {
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse && p.slot == inSlot) mAl->Release(p);
+}
+
+void OpenAlAudioDevice::DoSetListenerGain(float inGain) { alListenerf(AL_GAIN, inGain); }
+
+void OpenAlAudioDevice::DoPauseAll() {
+    if (mAl->pauseDevice) {
+        mAl->pauseDevice(mAl->device);
+        return;
+    }
+    mAl->pausedByPauseAll.clear();
+    auto pauseIfPlaying = [&](ALuint inSource, uint32_t inSlot) {
+        if (inSource && SourceState(inSource) == AL_PLAYING) {
+            alSourcePause(inSource);
+            mAl->pausedByPauseAll.push_back({inSource, inSlot});
+        }
+    };
+    for (uint32_t slot = 0; slot < mAl->voiceSources.size(); ++slot) pauseIfPlaying(mAl->voiceSources[slot], slot);
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse) pauseIfPlaying(p.source, p.slot);
+}
+
+void OpenAlAudioDevice::DoResumeAll() {
+    if (mAl->resumeDevice) {
+        mAl->resumeDevice(mAl->device);
+        return;
+    }
+    // A voice paused by the game meanwhile stays paused until its own Unpause.
+    for (const State::PausedSource &h : mAl->pausedByPauseAll)
+        if (IsLive(h.slot) && !Settings(h.slot).paused && SourceState(h.source) == AL_PAUSED) alSourcePlay(h.source);
+    mAl->pausedByPauseAll.clear();
+}
+
+void OpenAlAudioDevice::DoUpdate(float) {
+    for (State::PoolSource &p : mAl->pool)
+        if (p.inUse && SourceState(p.source) == AL_STOPPED) mAl->Release(p);
+}
+
+} // namespace eng

@@ -1,0 +1,20 @@
+// The game's sound recipes, one function per family (internal to engine/audio; Synth.h is the front).
+//
+// Each returns mono float samples at kAudioSampleRate, not yet normalized, or an empty vector when it
+// does not know the name. The same name and seed always give the same samples.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace eng::synth {
+
+/// "EngineSound": a seamless loop whose fundamental is kEngineFundamentalHz.
+std::vector<float> MakeEngineSound(uint32_t inSeed);
+/// One-shot cues: "Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin".
+std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed);
+/// Music loops: "AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1".."BG_Music5".
+std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed);
+
+} // namespace eng::synth

@@ -141,8 +141,11 @@ bool SceneManager::LoadNow(std::string_view inName, std::string *outError) {
     std::string name(inName), err;
     auto doc = ReadScene(name, err);
     if (!doc) {
-        if (outError) *outError = err;
-        Log::Error("{}", err);
+        // A caller that takes the error reports it itself; otherwise it is logged once here.
+        if (outError)
+            *outError = err;
+        else
+            Log::Error("{}", err);
         return false;
     }
     int handle = mNextHandle++;
@@ -150,8 +153,10 @@ bool SceneManager::LoadNow(std::string_view inName, std::string *outError) {
     try {
         roots = SceneLoader::Build(*doc, ScenePath(name), handle);
     } catch (SceneLoadError &e) {
-        if (outError) *outError = e.what();
-        Log::Error("{}", e.what());
+        if (outError)
+            *outError = e.what();
+        else
+            Log::Error("{}", e.what());
         return false;
     }
     return Activate(name, std::move(roots), handle);

@@ -67,7 +67,8 @@ public:
     void LoadScene(int inBuildIndex);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view inName);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int inBuildIndex);
-    /// Loads now (boot, tools). False with `outError` when the scene cannot be built.
+    /// Loads now (boot, tools). False when the scene cannot be built: the reason goes to `outError`
+    /// when given, else to the log.
     bool LoadNow(std::string_view inName, std::string *outError = nullptr);
 
     const Scene &GetActiveScene() const { return mActive; }

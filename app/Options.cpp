@@ -1,0 +1,95 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char *UsageText() {
+    return "Usage: throttle [options]\n"
+           "\n"
+           "  --help                 show this text\n"
+           "  --headless             run without a window, sound or real time (deterministic)\n"
+           "  --scene NAME           start in scene NAME instead of the first one of the build order\n"
+           "  --frames N             stop after N frames\n"
+           "  --save-dir DIR         keep the save store in DIR instead of the user data folder\n"
+           "  --content DIR          read content from DIR\n"
+           "  --ride LEVEL           ride level LEVEL (1, 2, ...) and report time, respawns and result\n"
+           "  --autopilot            with --ride: let the autopilot ride\n"
+           "  --replay FILE          with --ride: replay a recorded ride\n"
+           "  --record FILE          with --ride: record the ride's input to FILE\n"
+           "  --screenshot FILE      write the last frame to FILE (PNG)\n"
+           "  --size WxH             window size (default 1280x720)\n"
+           "  --fullscreen           full screen window\n";
+}
+
+static bool ParseInt(const std::string &inText, int &outValue) {
+    auto [p, ec] = std::from_chars(inText.data(), inText.data() + inText.size(), outValue);
+    return ec == std::errc() && p == inText.data() + inText.size();
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std::string &outError) {
+    Options o;
+    for (size_t i = 0; i < inArgs.size(); ++i) {
+        const std::string &a = inArgs[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= inArgs.size()) {
+                outError = a + " needs a value";
+                return false;
+            }
+            out = inArgs[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--save-dir") {
+            if (!value(o.saveDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--ride") {
+            if (!value(o.ride)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frames) || o.frames < 0) {
+                outError = "--frames needs a whole number of frames, got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
+                o.width < 320 || o.height < 200) {
+                outError = "--size needs WIDTHxHEIGHT (at least 320x200), got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            outError = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if ((o.autopilot || !o.replay.empty() || !o.record.empty()) && o.ride.empty()) {
+        outError = "--autopilot, --replay and --record go with --ride LEVEL";
+        return std::nullopt;
+    }
+    if (o.autopilot && !o.replay.empty()) {
+        outError = "choose --autopilot or --replay, not both";
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace app

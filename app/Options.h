@@ -1,0 +1,30 @@
+// Command line of the `throttle` executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::string scene;           ///< first scene (default: build index 0)
+    int frames = -1;             ///< frames to run; -1 = until the player quits
+    std::string saveDir;         ///< overrides the user data folder
+    std::string contentDir;      ///< overrides the content folder
+    std::string ride;            ///< ride this level headless and report
+    bool autopilot = false;
+    std::string replay;          ///< replay a recorded ride
+    std::string record;          ///< record the ride's input
+    std::string screenshot;      ///< PNG written after the last frame
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+/// Parses argv; on a usage error returns nothing and sets `outError`.
+std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std::string &outError);
+const char *UsageText();
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The `throttle` executable: the game, the headless runner and the ride runner.
+#include "Options.h"
+#include "Runtime.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "throttle: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (!options->headless) {
+        // The window and renderer are not wired into the game yet.
+        std::fprintf(stderr, "throttle: no renderer in this build yet; running headless\n");
+        options->headless = true;
+    }
+    app::Runtime runtime(*options);
+    if (!runtime.Boot(error)) {
+        std::fprintf(stderr, "throttle: %s\n", error.c_str());
+        return 1;
+    }
+    runtime.Run();
+    return 0;
+}

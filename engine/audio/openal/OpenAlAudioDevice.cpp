@@ -178,12 +178,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) 
 
 const std::string &OpenAlAudioDevice::DeviceName() const { return mAl->name; }
 
-int OpenAlAudioDevice::UploadedClipCount() const {
-    int n = 0;
-    for (const auto &[clip, b] : mAl->buffers)
-        if (!b.clip.expired()) ++n;
-    return n;
-}
+int OpenAlAudioDevice::BufferCount() const { return int(mAl->buffers.size()); }
 
 int OpenAlAudioDevice::BusyOneShotSources() const {
     int n = 0;

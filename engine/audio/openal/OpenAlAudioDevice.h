@@ -31,8 +31,8 @@ public:
 
     AudioBackend Backend() const override { return AudioBackend::OpenAl; }
     const std::string &DeviceName() const;
-    /// Clips currently uploaded (live ones; dead ones are freed lazily).
-    int UploadedClipCount() const;
+    /// OpenAL buffers held: one per clip uploaded, a dead clip's included until the next upload frees it.
+    int BufferCount() const;
     /// Pool sources lent to one-shots and not yet given back by Update().
     int BusyOneShotSources() const;
 

@@ -291,16 +291,18 @@ void RenderNote(Track &ioTrack, Instrument inInstrument, const NoteEvent &inNote
         break;
     }
     case Instrument::Snare: {
-        Svf hp;
+        Svf hp, lp; // the snares' rattle: a band of noise, not a white hiss to 20 kHz
         hp.Set(1800.0f, 0.7f);
+        lp.Set(8000.0f, 0.7f);
         float p1 = 0.0f, p2 = 0.0f;
         Decay d1(25.0f), d2(30.0f), dn(16.0f);
         Render(ioTrack, start, frames, gain, [&](float t) {
             hp.Process(ioRng.Bipolar());
+            lp.Process(hp.High());
             const float tone = 0.5f * Sin01(p1) * d1.Next() + 0.25f * Sin01(p2) * d2.Next();
             p1 = Wrap01(p1 + 190.0f / kRate);
             p2 = Wrap01(p2 + 330.0f / kRate);
-            const float noise = 0.8f * hp.High() * dn.Next();
+            const float noise = 0.9f * lp.Low() * dn.Next();
             return (tone + noise) * Ramp(t, 0.001f) * ReleaseGate(t, 0.25f, 0.05f);
         });
         break;

@@ -16,6 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig 2.14 loses a few hundred bytes while parsing its configuration files in FcInit (inside
+// its expat callbacks, nothing we hold). Every program that draws text would fail a leak-checked
+// run over it, so LeakSanitizer is told to ignore allocations made inside fontconfig.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace eng {
 
 namespace {

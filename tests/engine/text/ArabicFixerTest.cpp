@@ -110,7 +110,7 @@ TEST(ArabicFixer, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_NE(got.find(U"\uFE90\uFECC\uFEDF"), std::u32string::npos) << Describe(got);
 
     const std::string latin = "abc\xFF" "def\xF0\x9F";
-    EXPECT_EQ(CodesOf(ArabicFixer::Fix(latin)), U"abc\uFFFDdef\uFFFD");
+    EXPECT_EQ(ArabicFixer::Fix(latin), "abc\uFFFDdef\uFFFD");
 }
 
 } // namespace

@@ -233,25 +233,57 @@ TEST_F(TextLayoutTest, ShapedArabicDrawsOneQuadPerLetter) {
 }
 
 TEST_F(TextLayoutTest, RightToLeftWrapPutsTheFirstWordsOnTheFirstLine) {
-    // Visual order of the logical "one two three": the first word is at the right end.
-    const std::string visual = ArabicFixer::Fix("واحد اثنان ثلاثة");
-    TextLayoutDesc desc = Desc(0);
-    const float full = Run(visual, desc).size.x;
-    desc.box.width = full * 0.75f;
+    // Two short words, then a long one. In visual order the long word is at the left end.
+    const std::string shortWords = ArabicFixer::Fix("لا نعم"), longWord = ArabicFixer::Fix("والمستقبليات");
+    const std::string visual = ArabicFixer::Fix("لا نعم والمستقبليات");
+    TextLayoutDesc desc = Desc(std::max(Width(shortWords), Width(longWord)) + 1);
+    ASSERT_GT(Width(visual), desc.box.width + 10) << "the fixture must need two lines";
     desc.rightToLeft = true;
     desc.horizontal = HorizontalAlign::Right;
     const TextLayoutResult rtl = Run(visual, desc);
-    ASSERT_EQ(rtl.lineCount, 2);
-    const auto lines = Lines(rtl, visual);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], ArabicFixer::Fix("واحد اثنان")); // the sentence's start, still in visual order
-    EXPECT_EQ(lines[1], ArabicFixer::Fix("ثلاثة"));
+    EXPECT_EQ(rtl.lineCount, 2);
+    // The sentence's start fills the first line; each line is still in visual order.
+    EXPECT_EQ(Lines(rtl, visual), (std::vector<std::string>{shortWords, longWord}));
 
-    // The same box without the flag wraps a left-to-right text the usual way.
+    // Without the flag the same string wraps as left-to-right text: the long word comes first.
     desc.rightToLeft = false;
-    const auto ltr = Lines(Run(visual, desc), visual);
-    ASSERT_EQ(ltr.size(), 2u);
-    EXPECT_EQ(ltr[1], ArabicFixer::Fix("واحد"));
+    EXPECT_EQ(Lines(Run(visual, desc), visual), (std::vector<std::string>{longWord, shortWords}));
+}
+
+TEST_F(TextLayoutTest, CombiningMarksSitOnTheirLetter) {
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"LatinAcuteOnSmall", "e\u0301"},
+        {"LatinAcuteOnCapital", "E\u0301"},
+        {"VietnameseStack", "e\u0302\u0300"},
+        {"ArabicFatha", ArabicFixer::Fix("بَ")},
+        {"ArabicKasra", ArabicFixer::Fix("بِ")},
+        {"ArabicShaddaFatha", ArabicFixer::Fix("بَّ")},
+    };
+    for (const Case &c : cases) {
+        const TextLayoutResult result = Run(c.text, Desc(0));
+        ASSERT_GE(result.quads.size(), 2u) << c.name;
+        const Rect &base = result.quads[0].rect;
+        float above = base.y, below = base.Bottom();
+        for (size_t i = 1; i < result.quads.size(); ++i) {
+            const Rect &mark = result.quads[i].rect;
+            const float centre = mark.x + mark.width / 2;
+            EXPECT_NEAR(centre, base.x + base.width / 2, 1.0f) << c.name << " mark " << i;
+            // Clear of the letter and of the marks stacked before it, above or below.
+            const bool isAbove = mark.Bottom() <= above;
+            const bool isBelow = mark.y >= below;
+            EXPECT_TRUE(isAbove || isBelow) << c.name << " mark " << i << " overlaps";
+            if (isAbove) above = mark.y;
+            if (isBelow) below = mark.Bottom();
+        }
+        // The mark takes no room: the line is as wide as the letter alone.
+        size_t baseLength = 0;
+        Utf8::Next(c.text, baseLength);
+        EXPECT_NEAR(result.size.x, Run(c.text.substr(0, baseLength), Desc(0)).size.x, 0.01f) << c.name;
+    }
 }
 
 TEST_F(TextLayoutTest, ClipCropsQuadsAndTheirTextureWindow) {

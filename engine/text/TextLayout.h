@@ -9,6 +9,10 @@
 // alone is wider than the box. Spaces at a wrap point hang: they take no
 // width on either line. Zero-width format characters (the U+FEFF filler left
 // after a lam-alef ligature among them) and control characters make no quad.
+// Combining marks (Arabic vowel marks, decomposed Vietnamese tones) take no
+// advance: each is centred on the letter before it and lifted or lowered
+// clear of that letter's ink and of marks already stacked there, since the
+// fonts' own mark positioning is not applied.
 //
 // Coordinates are pixels, origin top-left, y down, as the UI pass counts them;
 // quads are snapped to whole pixels so 1:1 glyphs stay crisp.

@@ -42,6 +42,7 @@ GrayImage RenderScriptSheet(FontLibrary &ioFonts, GlyphAtlas &ioAtlas, std::vect
         {"Japanese", "ゴールまで走れ！"},
         {"Arabic marks", ArabicFixer::Fix("مَرْحَبًا بِكُمْ في المستوى 12", true, true)},
         {"Arabic mixed", ArabicFixer::Fix("السرعة 120 km/h (Throttle)")},
+        {"Arabic lam-alef", ArabicFixer::Fix("لا سلام لأن الإعلان")},
         {"Vietnamese NFD", "Ve\u0302\u0300 đi\u0301ch nhanh nha\u0302\u0301t!"},
     };
     // Rows are tall enough for Noto Sans Arabic, whose line box is about 2.1 em.

@@ -116,7 +116,7 @@ MeshData BuildWheel(float inRadius, float inWidth, const Color &inRim, int inSpo
             Quat q = Quat::AngleAxis(-a * kRadToDeg, {1, 0, 0});
             Vec3 c = q * Vec3{x, outer + tread * 0.35f, 0};
             mb.SetTransform(Mat4::TRS(c, q, Vec3::One()));
-            mb.BevelBox({}, {hw * 0.7f, tread * 1.7f, 2.0f * kPi * R / knobs * 0.5f}, tread * 0.3f, kRubber);
+            mb.Box({}, {hw * 0.7f, tread * 1.7f, 2.0f * kPi * R / knobs * 0.5f}, kRubber);
         }
     mb.ResetTransform();
     // Rim: a channel of metal inside the tyre.

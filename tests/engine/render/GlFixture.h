@@ -1,5 +1,10 @@
 // One off-screen GL window and device per test process, shared by the GL
 // tests. Tests skip (with the reason) only when no GL context can be made.
+//
+// The window is made once and never destroyed: tearing down an off-screen
+// EGL window leaks about 1 MB inside Mesa (a bare SDL program shows the same),
+// which LeakSanitizer would pin on us. A game has one window for its whole
+// life, so nothing is lost by keeping it.
 #pragma once
 
 #include "engine/platform/Window.h"
@@ -21,6 +26,8 @@ public:
     static constexpr int kHeight = 300;
 
     static void SetUpTestSuite() {
+        if (sTried) return;
+        sTried = true;
         // Ask for the head-less driver explicitly; without it SDL may pick another silently.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowDesc d;
@@ -31,17 +38,13 @@ public:
         d.controllers = false;
         // THROTTLE_GL=core runs the same checks on desktop GL 3.3 core instead of GLES 3.
         if (const char *gl = std::getenv("THROTTLE_GL"); gl && std::string(gl) == "core") d.gl = GlRequest::CoreOnly;
-        sWindow = Window::Create(d, &sError);
+        sWindow = Window::Create(d, &sError).release();
         if (!sWindow) return;
         const PixelSize px = sWindow->DrawableSize();
         sDevice = CreateGlRenderDevice(
             {Window::GetGlProcAddress, sWindow->Profile() == GlProfile::Es30, px.width, px.height}, &sError);
     }
 
-    static void TearDownTestSuite() {
-        sDevice.reset();
-        sWindow.reset();
-    }
 
     void SetUp() override {
         if (!sDevice) GTEST_SKIP() << "no GL context could be created: " << sError;
@@ -84,7 +87,8 @@ public:
         return img;
     }
 
-    static inline std::unique_ptr<Window> sWindow;
+    static inline bool sTried = false;
+    static inline Window *sWindow = nullptr; // kept for the whole process, see above
     static inline std::unique_ptr<RenderDevice> sDevice;
     static inline std::string sError;
 };

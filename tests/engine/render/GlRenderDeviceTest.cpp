@@ -250,5 +250,23 @@ TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, m.color, 4);
 }
 
+TEST_F(GlRenderDevice, ASecondDeviceOnTheContextReleasesItsResources) {
+    const PixelSize px = sWindow->DrawableSize();
+    std::string error;
+    auto second = CreateGlRenderDevice({Window::GetGlProcAddress, sWindow->Profile() == GlProfile::Es30, px.width, px.height},
+                                       &error);
+    ASSERT_NE(second, nullptr) << error;
+    MeshHandle m = second->CreateMesh(PlainBox({1, 1, 1}));
+    TextureHandle t = second->CreateTexture(TextureDesc{16, 16});
+    EXPECT_TRUE(m.IsValid());
+    EXPECT_TRUE(t.IsValid());
+    second.reset(); // deletes its buffers, textures and programs, not ours
+
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, Color(0.5f, 0.5f, 0.5f)))};
+    Material mat;
+    Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, mat, Mat4::Identity()); });
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color(0.5f, 0.5f, 0.5f), 4);
+}
+
 } // namespace
 } // namespace eng::test

@@ -20,7 +20,8 @@ thread_local bool tCounting = false;
 thread_local int tAllocations = 0;
 } // namespace
 
-// The replacements pair malloc with free; GCC cannot see that operator new is ours.
+// Every plain and nothrow form is replaced so all of them pair malloc with free (sanitizers check
+// the pairing); GCC cannot see that operator new is ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void *operator new(std::size_t inSize) {
@@ -28,7 +29,12 @@ void *operator new(std::size_t inSize) {
     if (void *p = std::malloc(inSize ? inSize : 1)) return p;
     throw std::bad_alloc();
 }
+void *operator new(std::size_t inSize, const std::nothrow_t &) noexcept {
+    if (tCounting) ++tAllocations;
+    return std::malloc(inSize ? inSize : 1);
+}
 void operator delete(void *inP) noexcept { std::free(inP); }
+void operator delete(void *inP, const std::nothrow_t &) noexcept { std::free(inP); }
 void operator delete(void *inP, std::size_t) noexcept { std::free(inP); }
 #pragma GCC diagnostic pop
 

@@ -131,3 +131,31 @@ TEST(RayCast, CompoundPartsAndMeshBackFaces) {
     EXPECT_FALSE(w.RayCast({5, 0, 0}, {0, 0, 0}, 10, {}, hit));
     EXPECT_FALSE(w.RayCast({5, 0, 0}, {0, -1, 0}, 0, {}, hit));
 }
+
+TEST(RayCast, FindsABodyThatBouncedOutOfItsPredictedPath) {
+    // The broadphase box built before a step covers where the body was going without contacts;
+    // a bounce sends it elsewhere, and rays after the step must still find its surface.
+    PhysicsWorld w;
+    ColliderDesc g;
+    g.position = {0, -0.5f, 0};
+    g.size = {10, 1, 10};
+    g.bounciness = 1;
+    w.CreateCollider(g);
+    BodyId ball = AddSphere(w, {0, 3, 0}, 0.25f);
+    w.SetColliderBounciness(ColliderId{1, 1}, 1);
+    int bounces = 0;
+    for (int i = 0; i < 120; ++i) {
+        float before = w.GetVelocity(ball).y;
+        w.Step(kDt);
+        if (before < -1.0f && w.GetVelocity(ball).y > 1.0f) {
+            ++bounces;
+            // Sideways through the top of the ball, which is now above anything the box covered.
+            float y = w.GetPosition(ball).y + 0.2f;
+            RayHit hit;
+            ASSERT_TRUE(w.RayCast({-5, y, 0}, {1, 0, 0}, 10, {}, hit));
+            EXPECT_EQ(hit.body, ball);
+            EXPECT_NEAR(hit.point.x, -0.15f, 2e-3f);
+        }
+    }
+    EXPECT_GE(bounces, 1);
+}

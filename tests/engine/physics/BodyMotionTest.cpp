@@ -338,3 +338,48 @@ TEST(BodyContinuousCollision, FastThinBodyStopsOnATrackInsteadOfTunnelling) {
     EXPECT_LT(drop(false), -1.0f);
     EXPECT_NEAR(drop(true), -0.15f, 0.05f);
 }
+
+TEST(BodySettings, GravityMotionAndCollisionDetectionCanChangeLive) {
+    PhysicsWorld w;
+    AddStaticBox(w, {0, -0.5f, 0}, {20, 1, 20});
+    BodyId b = AddSphere(w, {0, 0.5f, 0}, 0.5f);
+    StepN(w, 20);
+    ASSERT_NEAR(w.GetPosition(b).y, 0.5f, 0.01f);
+
+    // Sideways gravity drags it along the ground.
+    w.SetGravity({3, -9.81f, 0});
+    EXPECT_EQ(w.GetGravity(), (Vec3{3, -9.81f, 0}));
+    StepN(w, 25);
+    EXPECT_GT(w.GetVelocity(b).x, 0.5f);
+    w.SetGravity({0, -9.81f, 0});
+
+    // Kinematic: gravity and contacts no longer move it; dynamic again: it falls.
+    w.SetPosition(b, {0, 3, 0});
+    w.SetMotion(b, BodyMotion::Kinematic);
+    EXPECT_EQ(w.GetMotion(b), BodyMotion::Kinematic);
+    StepN(w, 25);
+    ExpectVecNear(w.GetPosition(b), {0, 3, 0}, 1e-6f);
+    w.SetMotion(b, BodyMotion::Dynamic);
+    StepN(w, 25);
+    EXPECT_LT(w.GetPosition(b).y, 2.0f);
+
+    // Without collision detection it falls through the ground and nothing is reported, yet it
+    // still simulates; switched back on below the ground it stays apart from it.
+    StepN(w, 100);
+    ASSERT_NEAR(w.GetPosition(b).y, 0.5f, 0.01f);
+    w.SetDetectCollisions(b, false);
+    bool reported = false;
+    for (int i = 0; i < 50; ++i) {
+        w.Step(kDt);
+        for (const CollisionEvent &e : w.GetCollisionEvents()) reported |= e.phase != ContactPhase::Exit;
+    }
+    EXPECT_FALSE(reported);
+    EXPECT_LT(w.GetPosition(b).y, -3.0f);
+    EXPECT_NEAR(w.GetVelocity(b).y, -9.81f * 50 * kDt + 0.0f, 0.3f);
+    w.SetDetectCollisions(b, true);
+    w.SetUseGravity(b, false);
+    w.SetVelocity(b, {});
+    StepN(w, 10);
+    EXPECT_LT(w.GetPosition(b).y, -3.0f);
+    EXPECT_FALSE(w.GetUseGravity(b));
+}

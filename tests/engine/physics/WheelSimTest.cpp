@@ -382,3 +382,25 @@ TEST(WheelBike, DroppedOnTheGroundLandsAndSettlesWithoutBouncingAway) {
     EXPECT_LT(w.GetVelocity(bike.body).Length(), 1e-3f);
     EXPECT_FALSE(frameHit) << "the suspension should take the landing, not the frame";
 }
+
+TEST(WheelTyre, ForcesActAtTheApplicationPoint) {
+    // Traction at ground level pitches an accelerating bike nose-up; moved up to the height of
+    // the centre of mass (0.67 m above the wheel base at rest) it no longer does.
+    auto pitchWhileAccelerating = [](float inAppPointDistance) {
+        PhysicsWorld w;
+        AddTrack(w, FlatProfile(-20, 200));
+        TestBike bike = AddTestBike(w, {0, 0.5f, 0});
+        for (WheelId id : {bike.front, bike.rear}) {
+            WheelDesc d = w.GetWheel(id)->GetDesc();
+            d.forceAppPointDistance = inAppPointDistance;
+            w.GetWheel(id)->SetDesc(d);
+        }
+        StepN(w, 50);
+        SetBikeTorques(w, bike, 150, 0, 0);
+        StepN(w, 50);
+        EXPECT_GT(w.GetVelocity(bike.body).x, 3.0f);
+        return PitchDegrees(w.GetRotation(bike.body));
+    };
+    EXPECT_GT(pitchWhileAccelerating(0.0f), 0.5f);
+    EXPECT_NEAR(pitchWhileAccelerating(0.67f), 0.0f, 0.1f);
+}

@@ -2,11 +2,13 @@
 //
 // No audio files ship with the game. Render(name) builds a clip from its recipe: the engine loop, the
 // one-shot cues and the music loops listed in Catalogue() (the names are the contract with the scenes).
-// The same name and seed always give the same samples, bit for bit, on every platform we build for.
+// The same name and seed always give the same samples (the tests compare them bit for bit); the
+// oscillators avoid libm so other platforms stay close, though filters and envelopes still use it.
 // Loops are seamless: the last sample flows into the first as any sample flows into the next.
 //
-// Cost: a music loop takes tens of milliseconds, a cue a few (see bench_audio); AudioLibrary caches the
-// results, so each clip is made once per run. Thread-safe: Render touches no shared state.
+// Cost (bench_audio, one desktop core): a music loop 30-200 ms, a cue up to ~25 ms, the engine loop
+// ~6 ms, i.e. 90-450 times faster than real time. AudioLibrary caches the results, so each clip is
+// made once per run. Thread-safe: Render touches no shared state.
 //
 // Failure modes: an unknown name returns null (AudioLibrary logs it once).
 #pragma once

@@ -4,7 +4,10 @@
 // does not know the name. The same name and seed always give the same samples.
 #pragma once
 
+#include "engine/audio/synth/Song.h"
+
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +19,8 @@ std::vector<float> MakeEngineSound(uint32_t inSeed);
 std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed);
 /// Music loops: "AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1".."BG_Music5".
 std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed);
+/// The description behind a music loop, and the seed its melody is composed from.
+std::optional<SongDesc> FindSong(std::string_view inName);
+uint32_t SongSeed(std::string_view inName, uint32_t inSeed);
 
 } // namespace eng::synth

@@ -39,7 +39,7 @@ class NoteCache {
 public:
     explicit NoteCache(uint32_t inSeed) : mSeed(inSeed) {}
 
-    void Play(Track &ioTrack, Instrument inInstrument, const NoteEvent &inNote, float inGain) {
+    void Play(Track &ioTrack, Instrument inInstrument, const NoteEvent &inNote, float inGain, int64_t inOffset = 0) {
         const bool drum = IsDrum(inInstrument);
         // Velocity changes a melodic note's tone (filters open wider), so it is part of the key, in
         // steps fine enough not to hear; a drum's velocity is only its level.
@@ -61,10 +61,16 @@ public:
         const float gain = inGain * (drum ? inNote.velocity : 1.0f);
         const std::vector<float> &samples = it->second;
         const int64_t size = int64_t(ioTrack.Size());
-        int64_t at = ioTrack.Wrap(std::llround(inNote.start * kRate));
-        for (float v : samples) {
-            ioTrack[size_t(at)] += gain * v;
-            if (++at == size) at = 0;
+        const int64_t start = std::llround(inNote.start * kRate) + inOffset;
+        if (ioTrack.Circular()) {
+            int64_t at = ioTrack.Wrap(start);
+            for (float v : samples) {
+                ioTrack[size_t(at)] += gain * v;
+                if (++at == size) at = 0;
+            }
+        } else {
+            for (size_t i = 0; i < samples.size() && start + int64_t(i) < size; ++i)
+                if (start + int64_t(i) >= 0) ioTrack[size_t(start + int64_t(i))] += gain * samples[i];
         }
     }
 
@@ -84,11 +90,15 @@ private:
 
 class Arranger {
 public:
-    Arranger(const SongDesc &inSong, uint32_t inSeed)
-        : mSong(inSong), mRng(inSeed), mNotes(inSeed ^ 0x5EEDu), mStep(60.0 / inSong.bpm / 4.0), mFrames(Frames(LoopSeconds(inSong))),
-          mBass(mFrames, true), mChords(mFrames, true), mLead(mFrames, true), mDrums(mFrames, true) {}
+    // inPasses 0: the loop itself, on circular tracks. Otherwise the song played inPasses times in a
+    // row on plain tracks, as a band would play it on and on (what the loop must sound like).
+    Arranger(const SongDesc &inSong, uint32_t inSeed, int inPasses)
+        : mSong(inSong), mRng(inSeed), mNotes(inSeed ^ 0x5EEDu), mStep(60.0 / inSong.bpm / 4.0),
+          mPasses(inPasses), mFrames(Frames(LoopSeconds(inSong)) * size_t(inPasses > 0 ? inPasses : 1)),
+          mBass(mFrames, inPasses == 0), mChords(mFrames, inPasses == 0), mLead(mFrames, inPasses == 0),
+          mDrums(mFrames, inPasses == 0) {}
 
-    std::vector<float> Render() {
+    std::vector<float> Mix() {
         for (int bar = 0; bar < mSong.bars; ++bar) {
             RenderBass(bar);
             RenderChords(bar);
@@ -97,17 +107,12 @@ public:
         ComposeMelody();
         AddEcho(mLead, 3.0 * mStep, mSong.echo);
 
-        Track mix(mFrames, true);
+        Track mix(mFrames, mPasses == 0);
         mix.Mix(mBass, mSong.bassLevel);
         mix.Mix(mChords, mSong.chordLevel);
         mix.Mix(mLead, mSong.leadLevel);
         mix.Mix(mDrums, mSong.drumLevel);
-        std::vector<float> out = std::move(mix.Data());
-        // Glue: normalize, then round off the loudest drum peaks so the tune can sit louder.
-        NormalizePeak(out, 1.0f);
-        const float norm = 1.0f / SoftClip(1.4f);
-        for (float &v : out) v = norm * SoftClip(1.4f * v);
-        return out;
+        return std::move(mix.Data());
     }
 
 private:
@@ -150,7 +155,13 @@ private:
         e.hold = inSteps * mStep;
         e.note = inNote;
         e.velocity = inVelocity;
-        mNotes.Play(ioTrack, inInstrument, e, inGain);
+        if (mPasses == 0) {
+            mNotes.Play(ioTrack, inInstrument, e, inGain);
+            return;
+        }
+        // Whole samples per pass, exactly the loop's length, so each pass lines up with the loop.
+        const int64_t loop = int64_t(Frames(LoopSeconds(mSong)));
+        for (int pass = 0; pass < mPasses; ++pass) mNotes.Play(ioTrack, inInstrument, e, inGain, pass * loop);
     }
 
     void RenderBass(int inBar) {
@@ -317,7 +328,8 @@ private:
     }
 
     int DrawContour() {
-        static constexpr int steps[] = {-1, -1, -1, 1, 1, 1, 2, -2, 0, 3, -3, 4, -4, 2, -2};
+        // Mostly steps, some skips, the odd leap of a fourth: what makes a line singable.
+        static constexpr int steps[] = {-1, -1, -1, -1, 1, 1, 1, 1, 2, -2, 2, -2, 0, 3, -3};
         return steps[size_t(mRng.Int(0, int(std::size(steps)) - 1))];
     }
 
@@ -373,6 +385,10 @@ private:
         float g = inFeedback;
         const size_t n = dry.size();
         for (int tap = 1; tap <= 4; ++tap, g *= inFeedback) {
+            if (!ioTrack.Circular()) {
+                for (size_t i = 0; i + size_t(tap * delay) < n; ++i) ioTrack[i + size_t(tap * delay)] += g * dry[i];
+                continue;
+            }
             size_t at = size_t(ioTrack.Wrap(tap * delay));
             for (size_t i = 0; i < n; ++i) {
                 ioTrack[at] += g * dry[i];
@@ -385,6 +401,7 @@ private:
     Rng mRng;
     NoteCache mNotes;
     double mStep; // seconds per sixteenth
+    int mPasses;
     size_t mFrames;
     Track mBass, mChords, mLead, mDrums;
 };
@@ -393,6 +410,17 @@ private:
 
 double LoopSeconds(const SongDesc &inSong) { return inSong.bars * 4 * 60.0 / inSong.bpm; }
 
-std::vector<float> RenderSong(const SongDesc &inSong, uint32_t inSeed) { return Arranger(inSong, inSeed).Render(); }
+std::vector<float> MixSong(const SongDesc &inSong, uint32_t inSeed, int inPasses) {
+    return Arranger(inSong, inSeed, inPasses).Mix();
+}
+
+std::vector<float> RenderSong(const SongDesc &inSong, uint32_t inSeed) {
+    std::vector<float> out = MixSong(inSong, inSeed, 0);
+    // Glue: normalize, then round off the loudest drum peaks so the tune can sit louder.
+    NormalizePeak(out, 1.0f);
+    const float norm = 1.0f / SoftClip(1.4f);
+    for (float &v : out) v = norm * SoftClip(1.4f * v);
+    return out;
+}
 
 } // namespace eng::synth

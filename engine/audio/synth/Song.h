@@ -77,7 +77,11 @@ struct SongDesc {
 /// Length of the loop in seconds.
 double LoopSeconds(const SongDesc &inSong);
 
-/// Renders the loop (mono, kAudioSampleRate, not yet normalized).
+/// Renders the loop (mono, kAudioSampleRate), mixed and mastered, not yet normalized to its final peak.
 std::vector<float> RenderSong(const SongDesc &inSong, uint32_t inSeed);
+
+/// The raw mix before mastering. inPasses 0 gives the loop; inPasses > 0 gives the song played that many
+/// times in a row without wrapping, so a test can check that the loop is exactly the music that goes on.
+std::vector<float> MixSong(const SongDesc &inSong, uint32_t inSeed, int inPasses);
 
 } // namespace eng::synth

@@ -3,6 +3,8 @@
 #include "engine/audio/synth/Recipes.h"
 #include "engine/audio/synth/Song.h"
 
+#include <optional>
+
 namespace eng::synth {
 namespace {
 
@@ -205,17 +207,26 @@ SongDesc BgMusic5() { // bouncy and bright: Bb major, root-fifth bass, organ ska
 
 } // namespace
 
-std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed) {
+std::optional<SongDesc> FindSong(std::string_view inName) {
     SongDesc (*const songs[])() = {MainMenuBG, AirportLevel, ForestLevel, WaterLevel, BgMusic1,
                                    BgMusic2,   BgMusic3,     BgMusic4,    BgMusic5};
     for (auto make : songs) {
-        const SongDesc s = make();
-        // Each tune composes from its own stream, so changing one never changes the others.
-        uint32_t h = inSeed;
-        for (char c : inName) h = (h ^ uint8_t(c)) * 16777619u;
-        if (inName == s.name) return RenderSong(s, h);
+        SongDesc s = make();
+        if (inName == s.name) return s;
     }
-    return {};
+    return std::nullopt;
+}
+
+// Each tune composes from its own stream, so changing one never changes the others.
+uint32_t SongSeed(std::string_view inName, uint32_t inSeed) {
+    uint32_t h = inSeed;
+    for (char c : inName) h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
+
+std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed) {
+    const std::optional<SongDesc> song = FindSong(inName);
+    return song ? RenderSong(*song, SongSeed(inName, inSeed)) : std::vector<float>{};
 }
 
 } // namespace eng::synth

@@ -107,7 +107,12 @@ TEST_P(NullDeviceEnd, NonLoopingClipStopsPlayingAfterLengthOverPitch) {
 
 INSTANTIATE_TEST_SUITE_P(LengthsAndPitches, NullDeviceEnd,
                          ::testing::Values(EndCase{1.0, 1.0f}, EndCase{1.0, 2.0f}, EndCase{0.5, 0.5f},
-                                           EndCase{2.0, 1.4f}, EndCase{0.05, 1.0f}));
+                                           EndCase{2.0, 1.4f}, EndCase{0.05, 1.0f}),
+                         [](const auto &inInfo) {
+                             std::string n = "L" + std::to_string(int(inInfo.param.length * 100)) + "cs_pitch" +
+                                             std::to_string(int(inInfo.param.pitch * 100)) + "pc";
+                             return n;
+                         });
 
 TEST_F(NullDevice, LoopingClipKeepsPlayingUntilLoopIsTurnedOff) {
     VoiceId v = dev.CreateVoice();

@@ -1,0 +1,91 @@
+// AudioSource: a game object's sound output (one voice of the AudioDevice), and AudioSystem, which
+// owns the device for a run.
+//
+// A source plays its clip (looping or once), or one-shots layered on top of it. Disabling the source
+// (or deactivating its object) stops it; enabling it again does not restart it. Without an
+// AudioSystem (tools) sources do nothing. Clips are named sounds of the AudioLibrary ("EngineSound").
+// `AudioListener` is the global output volume.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/VoiceId.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class AudioDevice;
+
+/// A clip field in scene data: the name of a synthesized sound.
+struct AudioClipRef {
+    static constexpr const char *kAssetKind = "audio clip";
+    std::string path;
+    bool Resolve(std::string *outError);
+    /// The clip, made on first use.
+    AudioClipPtr Get() const;
+    bool IsSet() const { return !path.empty(); }
+};
+
+class AudioSource : public Behaviour {
+    ENG_COMPONENT(AudioSource, Behaviour)
+public:
+    static void Reflect(TypeBuilder<AudioSource> &t);
+    ~AudioSource() override;
+
+    AudioClipRef clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+
+    void Play();
+    void Stop();
+    void Pause();
+    void UnPause();
+    void PlayOneShot(const AudioClipPtr &inClip, float inVolumeScale = 1.0f);
+    bool isPlaying() const;
+    void SetClip(const AudioClipPtr &inClip);
+    AudioClipPtr currentClip() const { return mClip; }
+    void SetVolume(float inVolume);
+    void SetPitch(float inPitch);
+    void SetLoop(bool inLoop);
+    void SetMute(bool inMute);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    VoiceId voice() const { return mVoice; }
+
+private:
+    void Apply();
+    VoiceId mVoice;
+    AudioClipPtr mClip;
+};
+
+namespace AudioListener {
+void SetVolume(float inVolume);
+float volume();
+} // namespace AudioListener
+
+/// Owns the audio device; updates it once per frame with the real frame time.
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(std::unique_ptr<AudioDevice> inDevice);
+    ~AudioSystem() override;
+    static AudioSystem *Current();
+    AudioDevice &device() { return *mDevice; }
+    void EndFrame() override;
+    /// Window focus: all output holds while the game is in the background.
+    void SetFocused(bool inFocused);
+
+private:
+    std::unique_ptr<AudioDevice> mDevice;
+};
+
+} // namespace eng

@@ -1,0 +1,31 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bool tCounting = false;
+thread_local size_t tAllocations = 0;
+
+void *CountedAlloc(size_t inSize) {
+    if (tCounting) ++tAllocations;
+    if (void *p = std::malloc(inSize ? inSize : 1)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void *operator new(size_t inSize) { return CountedAlloc(inSize); }
+void *operator new[](size_t inSize) { return CountedAlloc(inSize); }
+void operator delete(void *inPtr) noexcept { std::free(inPtr); }
+void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
+void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }
+void operator delete[](void *inPtr, size_t) noexcept { std::free(inPtr); }
+
+namespace fwtest {
+AllocationCounter::AllocationCounter() {
+    tAllocations = 0;
+    tCounting = true;
+}
+AllocationCounter::~AllocationCounter() { tCounting = false; }
+size_t AllocationCounter::Count() const { return tAllocations; }
+} // namespace fwtest

@@ -64,7 +64,7 @@ struct Scene {
     }
 
     void Draw(RenderDevice &d) const {
-        Camera cam;
+        CameraView cam;
         cam.position = {0, 4, -22};
         cam.rotation = Quat::Euler(8, 0, 0);
         cam.fieldOfView = 60;
@@ -173,7 +173,7 @@ void BM_TimeToFirstFrame(benchmark::State &state) {
         gl.device = CreateGlRenderDevice(
             {Window::GetGlProcAddress, gl.window->Profile() == GlProfile::Es30, px.width, px.height}, &gl.error);
         const auto t2 = Clock::now();
-        Camera cam;
+        CameraView cam;
         gl.device->BeginFrame(cam);
         gl.device->Ui().DrawRect({0, 0, 100, 100}, Color::White());
         gl.device->EndFrame();

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-struct Camera {
+struct CameraView {
     Vec3 position{0, 0, -10};
     Quat rotation = Quat::Identity();
     float fieldOfView = 60.0f;

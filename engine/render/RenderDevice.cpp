@@ -304,7 +304,7 @@ void RenderDevice::SetFramebufferSize(int inWidth, int inHeight) {
 
 // ---- frame
 
-void RenderDevice::BeginFrame(const Camera &inCamera, const ClearDesc &inClear) {
+void RenderDevice::BeginFrame(const CameraView &inCamera, const ClearDesc &inClear) {
     ENG_ASSERT(!mInFrame, "BeginFrame called twice without EndFrame");
     mInFrame = true;
     mCamera = inCamera;

@@ -32,7 +32,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
@@ -126,7 +126,7 @@ public:
     int FramebufferHeight() const { return mHeight; }
 
     // ---- frame
-    void BeginFrame(const Camera &inCamera, const ClearDesc &inClear = {});
+    void BeginFrame(const CameraView &inCamera, const ClearDesc &inClear = {});
     void Draw(MeshHandle inMesh, const Material &inMaterial, const Mat4 &inWorld);
     /// A soft dark disc lying on the ground at inGroundPoint, facing inGroundNormal.
     void DrawBlobShadow(const Vec3 &inGroundPoint, const Vec3 &inGroundNormal, float inRadius,
@@ -170,7 +170,7 @@ protected:
     struct FramePacket {
         uint64_t frameIndex = 0;
         int width = 0, height = 0;
-        Camera camera;
+        CameraView camera;
         ClearDesc clear;
         Mat4 view, projection;
         const Environment *environment = nullptr;
@@ -237,7 +237,7 @@ private:
 
     bool mInFrame = false;
     uint64_t mFrameIndex = 0;
-    Camera mCamera;
+    CameraView mCamera;
     ClearDesc mClear;
     std::vector<Pending> mPending;
     std::vector<DrawItem> mOpaque, mTransparent;

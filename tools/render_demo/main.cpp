@@ -119,6 +119,9 @@ int main(int argc, char **argv) {
     valley.floorY = -9;
     valley.maxSegment = 5;
     add(BuildTrack(valley), Mat4::Identity());
+    for (int i = 0; i < 4; ++i)
+        add(BuildPineTree(3.0f + float(i % 2), 300 + i), at(7.0f + float(i) * 2.6f, -7.3f, 12.0f + float(i % 2) * 4.0f, float(i) * 70));
+    add(BuildRock(1.8f, 9), at(11.5f, -7.3f, -1.0f, 40));
 
     // Background ridges, coloured toward the haze so fog and curvature do the rest.
     TrackDesc hills;
@@ -174,7 +177,7 @@ int main(int argc, char **argv) {
     for (const Model *m : {&bike, &rider})
         for (const ModelPart &p : m->parts) add(p.mesh, bikeRoot * Mat4::Translation(p.pivot));
 
-    Camera cam;
+    CameraView cam;
     cam.position = {camArgs[0], camArgs[1], camArgs[2]};
     cam.rotation = Quat::Euler(camArgs[3], camArgs[4], 0);
     cam.fieldOfView = camArgs[5];

@@ -64,8 +64,8 @@ public:
     RenderDevice &Device() { return *sDevice; }
 
     /// A camera at (0, 0, -5) looking down +z with a 60 degree view.
-    static Camera FrontCamera() {
-        Camera c;
+    static CameraView FrontCamera() {
+        CameraView c;
         c.position = {0, 0, -5};
         c.fieldOfView = 60;
         c.nearPlane = 0.1f;
@@ -74,7 +74,7 @@ public:
     }
 
     /// Draws one frame and reads it back.
-    Image Render(const std::function<void(RenderDevice &)> &inDraw, const Camera &inCamera = FrontCamera(),
+    Image Render(const std::function<void(RenderDevice &)> &inDraw, const CameraView &inCamera = FrontCamera(),
                  const Color &inClear = Color::Black()) {
         ClearDesc clear;
         clear.sky = false;

@@ -116,7 +116,7 @@ TEST_F(GlRenderDevice, CurvatureMovesTheImageOfFarGeometryOnly) {
     const float dist = 10, farZ = 60, size = 4;
     MeshGuard box{Device(), Device().CreateMesh(PlainBox({size, size, size}, Color(1, 1, 1)))};
     Material m;
-    Camera cam = FrontCamera();
+    CameraView cam = FrontCamera();
     cam.position = {0, 0, 0};
     const int cx = kWidth / 2, cy = kHeight / 2;
     struct Case {
@@ -142,7 +142,7 @@ TEST_F(GlRenderDevice, CurvatureMovesTheImageOfFarGeometryOnly) {
 TEST_F(GlRenderDevice, CullingKeepsGeometryTheBendBringsIntoView) {
     MeshGuard box{Device(), Device().CreateMesh(PlainBox({4, 4, 4}, Color::White()))};
     Material m;
-    Camera cam = FrontCamera();
+    CameraView cam = FrontCamera();
     cam.position = {0, 0, 0};
     const Mat4 world = Mat4::Translation({0, 45, 60}); // above the straight view at that depth
     auto draw = [&](RenderDevice &d) { d.Draw(box.mesh, m, world); };
@@ -169,7 +169,7 @@ TEST_F(GlRenderDevice, BlobShadowDarkensTheGroundUnderIt) {
     Device().SetEnvironment(e);
     MeshGuard ground{Device(), Device().CreateMesh(PlainBox({30, 0.2f, 30}, Color(0.9f, 0.9f, 0.9f)))};
     Material m;
-    Camera cam = FrontCamera();
+    CameraView cam = FrontCamera();
     cam.position = {0, 6, 0};
     cam.rotation = Quat::Euler(90, 0, 0); // looking straight down
     Image img = Render([&](RenderDevice &d) {

@@ -15,8 +15,8 @@ MeshData UnitBox() {
     return mb.Take();
 }
 
-Camera FrontCamera() {
-    Camera c;
+CameraView FrontCamera() {
+    CameraView c;
     c.position = {0, 0, -10};
     c.fieldOfView = 60;
     c.farPlane = 200;

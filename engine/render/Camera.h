@@ -1,0 +1,26 @@
+// Camera: the view a scene is drawn from (the object's pose, a vertical field of view).
+//
+// `Camera::main()` is the first active, enabled camera on an object tagged "MainCamera", as game code
+// expects. The renderer draws from it; without one nothing 3D is drawn (UI still is).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/CameraView.h"
+
+namespace eng {
+
+class Camera : public Behaviour {
+    ENG_COMPONENT(Camera, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Camera> &t);
+
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+
+    static Camera *main();
+    /// The drawing parameters at the camera's current pose.
+    CameraView View() const;
+};
+
+} // namespace eng

@@ -1,0 +1,76 @@
+// MeshRenderer: draws a mesh at its object's pose (lit, flat-shaded, vertex colours times `color`).
+//
+// The mesh is either named in data (`mesh`: a MeshLibrary name such as "cone", "pine:6:11",
+// "bike:1:frame"; see MeshLibrary.h) or handed over by code (SetMesh, for tracks built at load).
+// Drawing between physics steps follows the interpolated pose of the nearest Rigidbody above, so
+// moving bodies look smooth at any frame rate.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/MeshData.h"
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+/// A mesh field in scene data: a MeshLibrary name, checked when the data is read.
+struct MeshRef {
+    static constexpr const char *kAssetKind = "mesh";
+    std::string path;
+    bool Resolve(std::string *outError);
+};
+
+class MeshRenderer : public Behaviour {
+    ENG_COMPONENT(MeshRenderer, Behaviour)
+public:
+    static void Reflect(TypeBuilder<MeshRenderer> &t);
+
+    MeshRef mesh;
+    Color color = Color::White();
+    /// A soft dark disc under the object on the ground below it (bikes, riders, props).
+    bool castShadow = false;
+    float shadowRadius = 0.8f;
+    /// Drawn without lighting (sky props, markers).
+    bool unlit = false;
+
+    void SetMesh(std::shared_ptr<const MeshData> inMesh);
+    /// The mesh to draw (resolved from `mesh` on first use), or null.
+    const std::shared_ptr<const MeshData> &meshData() const;
+    /// Grows whenever the mesh changes, so the renderer knows when to upload again.
+    uint64_t meshVersion() const { return mVersion; }
+
+private:
+    mutable std::shared_ptr<const MeshData> mData;
+    mutable std::string mResolvedPath;
+    uint64_t mVersion = 1;
+};
+
+/// The directional light (the sun). The first enabled one lights the scene.
+class Light : public Behaviour {
+    ENG_COMPONENT(Light, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Light> &t);
+    Color color{1.0f, 0.95f, 0.85f};
+    float intensity = 1.0f;
+};
+
+/// Sky, fog and ambient light of a scene. The first enabled one is used; defaults otherwise.
+class RenderSettings : public Behaviour {
+    ENG_COMPONENT(RenderSettings, Behaviour)
+public:
+    static void Reflect(TypeBuilder<RenderSettings> &t);
+    Color skyTop{0.25f, 0.50f, 0.85f};
+    Color skyHorizon{0.78f, 0.86f, 0.92f};
+    Color skyBottom{0.55f, 0.62f, 0.66f};
+    Color ambientSky{0.52f, 0.60f, 0.72f};
+    Color ambientGround{0.30f, 0.26f, 0.22f};
+    bool fog = true;
+    Color fogColor{0.78f, 0.86f, 0.92f};
+    float fogStart = 40.0f;
+    float fogEnd = 260.0f;
+    float sunGlow = 0.6f;
+};
+
+} // namespace eng

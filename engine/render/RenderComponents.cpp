@@ -1,0 +1,78 @@
+// Camera, MeshRenderer, Light and RenderSettings: the scene's side of drawing.
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace eng {
+
+ENG_DEFINE_COMPONENT(Camera)
+void Camera::Reflect(TypeBuilder<Camera> &t) {
+    t.Field("fieldOfView", &Camera::fieldOfView).Field("nearClipPlane", &Camera::nearClipPlane).Field("farClipPlane", &Camera::farClipPlane);
+}
+
+Camera *Camera::main() {
+    std::vector<GameObject *> tagged;
+    World::Get().FindGameObjectsWithTag("MainCamera", tagged);
+    for (GameObject *g : tagged)
+        if (auto *c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = transform()->position();
+    v.rotation = transform()->rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearPlane = nearClipPlane;
+    v.farPlane = farClipPlane;
+    return v;
+}
+
+bool MeshRef::Resolve(std::string *outError) { return MeshLibrary::Get(path, outError) != nullptr; }
+
+ENG_DEFINE_COMPONENT(MeshRenderer)
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer> &t) {
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Field("castShadow", &MeshRenderer::castShadow)
+        .Field("shadowRadius", &MeshRenderer::shadowRadius)
+        .Field("unlit", &MeshRenderer::unlit);
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> inMesh) {
+    mData = std::move(inMesh);
+    mResolvedPath = mesh.path;
+    ++mVersion;
+}
+
+const std::shared_ptr<const MeshData> &MeshRenderer::meshData() const {
+    if (mResolvedPath != mesh.path) {
+        // The name changed (data, or code setting `mesh.path`): look it up again.
+        mData = mesh.path.empty() ? nullptr : MeshLibrary::Get(mesh.path);
+        mResolvedPath = mesh.path;
+        const_cast<MeshRenderer *>(this)->mVersion++;
+    }
+    return mData;
+}
+
+ENG_DEFINE_COMPONENT(Light)
+void Light::Reflect(TypeBuilder<Light> &t) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+
+ENG_DEFINE_COMPONENT(RenderSettings)
+void RenderSettings::Reflect(TypeBuilder<RenderSettings> &t) {
+    t.Field("skyTop", &RenderSettings::skyTop)
+        .Field("skyHorizon", &RenderSettings::skyHorizon)
+        .Field("skyBottom", &RenderSettings::skyBottom)
+        .Field("ambientSky", &RenderSettings::ambientSky)
+        .Field("ambientGround", &RenderSettings::ambientGround)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStart", &RenderSettings::fogStart)
+        .Field("fogEnd", &RenderSettings::fogEnd)
+        .Field("sunGlow", &RenderSettings::sunGlow);
+}
+
+} // namespace eng

@@ -1,0 +1,170 @@
+#include "game/ride/GameController.h"
+
+#include "game/audio/SoundController.h"
+#include "game/framework/KestEvents.h"
+#include "game/framework/SaveKeys.h"
+#include "game/framework/game_data.h"
+#include "game/ride/bikeController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using namespace eng;
+
+GameController *GameController::Static = nullptr;
+bool GameController::isGameEnd = false;
+int GameManager::level_start_count = 0;
+
+ENG_DEFINE_COMPONENT(GameController)
+void GameController::Reflect(TypeBuilder<GameController> &t) {
+    t.Field("SoundControllerblueprint", &GameController::SoundControllerblueprint)
+        .Field("Playersblueprint", &GameController::Playersblueprint)
+        .Field("Player", &GameController::Player)
+        .Field("ScriptsToEnable", &GameController::ScriptsToEnable)
+        .Field("UiBlueprint", &GameController::UiBlueprint)
+        .Op("CallAwake", &GameController::CallAwake);
+}
+
+void GameController::OnEnable() {
+    Static = this;
+    Kest::OnEnable();
+    KestEvents::OnPlayerRespawn.Subscribe<&GameController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Subscribe<&GameController::OnGameComplete>(this);
+}
+
+void GameController::OnDisable() {
+    Kest::OnDisable();
+    KestEvents::OnPlayerRespawn.Unsubscribe<&GameController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Unsubscribe<&GameController::OnGameComplete>(this);
+}
+
+void GameController::OnDestroy() {
+    if (Static == this) Static = nullptr;
+}
+
+static void SetColliderOn(GameObject *inObject, bool inTrigger, bool inSetTrigger) {
+    if (auto *c = inObject->GetComponent<Collider>()) {
+        c->SetEnabled(true);
+        if (inSetTrigger) c->SetTrigger(inTrigger);
+    }
+}
+
+void GameController::CallAwake() {
+    // 1. What the level provides.
+    FallDownCollider.clear();
+    Obstacles.clear();
+    for (GameObject *g : FindGameObjectsWithTag("FallDownCollider")) FallDownCollider.emplace_back(g);
+    for (GameObject *g : FindGameObjectsWithTag("Obstacle")) Obstacles.emplace_back(g);
+    GameObject *spawn = FindWithTag("StartSpawnPoint");
+    StartPoint = spawn ? spawn->transform() : nullptr;
+
+    // 2. Fall zones are live triggers.
+    for (auto &f : FallDownCollider)
+        if (GameObject *g = f.Get()) {
+            g->SetActive(true);
+            SetColliderOn(g, true, true);
+        }
+
+    // 3.
+    Time::SetTimeScale(1.0f);
+    isGameEnd = false;
+
+    // 4. A sound object, if the scene has none.
+    if (!FindObjectOfType<SoundController>() && SoundControllerblueprint.get())
+        refSoundConrtroller = Instantiate(*SoundControllerblueprint.get());
+
+    // 5. The rider on his bike.
+    Player = FindWithTag("Player");
+    if (!Player) {
+        int character = game_data::Instance()->ist_character_no();
+        bool known = character >= 0 && character < (int)Playersblueprint.size() && Playersblueprint[character].get();
+        if (!known) {
+            // A character without a template rides the first one there is, rather than no one.
+            Log::Warning("no rider template for character {}; using the first", character);
+            character = -1;
+            for (size_t i = 0; i < Playersblueprint.size(); ++i)
+                if (Playersblueprint[i].get()) {
+                    character = (int)i;
+                    break;
+                }
+        }
+        if (character >= 0) {
+            const Prefab &p = *Playersblueprint[character].get();
+            Vec3 at = StartPoint ? StartPoint->position() : Vec3{};
+            // The template's own rotation: read it from its root's transform.
+            Quat rot = Quat::Identity();
+            const Json &root = p.document()["objects"][0];
+            if (root.contains("transform") && root["transform"].contains("rotation")) {
+                const Json &r = root["transform"]["rotation"];
+                rot = Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
+            }
+            Player = Instantiate(p, at, rot);
+        }
+    }
+
+    // 6. Level music by the scene's name.
+    LevelName = Engine::Get().scenes().GetActiveScene().name;
+    if (LevelName.find("Airport") != std::string::npos)
+        PlayLoopSpound("AirportLevel");
+    else if (LevelName.find("Forest") != std::string::npos)
+        PlayLoopSpound("ForestLevel");
+    else if (LevelName.find("Water") != std::string::npos)
+        PlayLoopSpound("WaterLevel");
+}
+
+void GameController::OnGameComplete(const Sender &, const KestEventArgs &) {
+    if (GameObject *p = Player.Get())
+        if (auto *bike = p->GetComponent<bikeController>()) bike->SetEnabled(false);
+    StartRoutine(StopPlayerAfterASecond());
+}
+
+Routine GameController::StopPlayerAfterASecond() {
+    co_await WaitForSeconds(1.0f);
+    if (GameObject *p = Player.Get())
+        if (auto *rb = p->GetComponent<Rigidbody>()) rb->SetVelocity({0, 0, 0});
+}
+
+void GameController::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
+    if (FallDownCollider.empty() && Obstacles.empty()) return;
+    for (auto &f : FallDownCollider)
+        if (GameObject *g = f.Get()) {
+            g->SetActive(true);
+            SetColliderOn(g, false, false);
+        }
+    for (auto &o : Obstacles)
+        if (GameObject *g = o.Get()) {
+            g->SetActive(true);
+            SetColliderOn(g, false, false);
+        }
+}
+
+// --- GameManager -----------------------------------------------------------------------------------
+
+ENG_DEFINE_COMPONENT(GameManager)
+void GameManager::Reflect(TypeBuilder<GameManager> &t) {
+    t.Field("playerBlueprints", &GameManager::playerBlueprints).Field("Player", &GameManager::Player);
+}
+
+void GameManager::OnEnable() {
+    KestEvents::OnGameStart.Subscribe<&GameManager::OnGameStart>(this);
+    KestEvents::OnGameEnd.Subscribe<&GameManager::OnGameEnd>(this);
+    Player = FindWithTag("Player");
+    if (!Player) {
+        int index = PlayerPrefs::GetInt(Keys::PlayerIndex, 0);
+        if (index >= 0 && index < (int)playerBlueprints.size() && playerBlueprints[index].get())
+            Player = Instantiate(*playerBlueprints[index].get());
+    }
+}
+
+void GameManager::OnDisable() {
+    KestEvents::OnGameStart.Unsubscribe<&GameManager::OnGameStart>(this);
+    KestEvents::OnGameEnd.Unsubscribe<&GameManager::OnGameEnd>(this);
+}

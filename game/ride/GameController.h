@@ -1,0 +1,59 @@
+// GameController: prepares a ride level once its geometry exists (the level starter calls CallAwake),
+// then follows completion and respawns. GameManager: a second level object that creates a rider from
+// the stored player index and counts level starts.
+#pragma once
+
+#include "game/framework/Kest.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+class GameController : public Kest {
+    ENG_COMPONENT(GameController, Kest)
+public:
+    static void Reflect(eng::TypeBuilder<GameController> &t);
+
+    static GameController *Static;
+    static bool isGameEnd;
+
+    eng::PrefabRef SoundControllerblueprint;
+    std::vector<eng::PrefabRef> Playersblueprint;  // entry 0 stays empty; indexed by character number
+    eng::Ref<eng::GameObject> Player;
+    eng::Ref<eng::Transform> StartPoint;
+    std::string LevelName;
+    std::vector<eng::Ref<eng::GameObject>> FallDownCollider;
+    std::vector<eng::Ref<eng::GameObject>> Obstacles;
+    eng::Ref<eng::GameObject> refSoundConrtroller;
+    std::vector<eng::Ref<eng::GameObject>> ScriptsToEnable;
+    std::vector<eng::Ref<eng::GameObject>> UiBlueprint;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    /// Level set-up, called by the level starter once the level exists.
+    void CallAwake();
+    void OnGameComplete(const Sender &sender, const KestEventArgs &args);
+    void OnPlayerRespawn(const Sender &sender, const KestEventArgs &args);
+
+private:
+    eng::Routine StopPlayerAfterASecond();
+};
+
+class GameManager : public eng::Behaviour {
+    ENG_COMPONENT(GameManager, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<GameManager> &t);
+
+    static int level_start_count;
+    std::vector<eng::PrefabRef> playerBlueprints;
+    eng::Ref<eng::GameObject> Player;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnGameStart(const Sender &, const KestEventArgs &) {}
+    void OnGameEnd(const Sender &, const KestEventArgs &) {}
+};

@@ -1,0 +1,59 @@
+// InputController: turns the player's input into the two axes the bike reads every physics step.
+//
+// `VerticalAxis` is the throttle (+1 forward, -1 backward or brake, 0 none) and `horizontalAxis` the
+// lean (+1 forward, -1 back). On-screen buttons set the target axes through their press and release
+// callbacks (bound in the scene), the keyboard through the arrows and W A S D; the targets are
+// published at the start of every frame, so a change reaches the bike from the next frame on. A swipe
+// recogniser on the primary pointer raises the hub's swipe events. One lives in each level scene and
+// publishes itself in `Static`.
+#pragma once
+
+#include "game/framework/Kest.h"
+
+#include "engine/core/Math.h"
+
+#include <string>
+
+class InputController : public eng::Behaviour {
+    ENG_COMPONENT(InputController, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<InputController> &t);
+
+    static InputController *Static;
+
+    bool isJump = false, isDown = false, isLeft = false, isRight = false;
+    float horizontalAxis = 0.0f;
+    float VerticalAxis = 0.0f;
+    float targetHorizontalAxis = 0.0f;
+    float targetVerticalAxis = 0.0f;
+    float tSensitivity = 15.0f;
+    float swipe_Initial_X = 0, swipe_Initial_Y = 0, swipe_Final_X = 0, swipe_Final_Y = 0;
+    int toucheCount = 0;
+    float present_Input_X = 0, present_Input_Y = 0;
+    float angle = 0;
+    float swipe_Distance = 0;
+    bool swipeUp = false, swipeDown = false, swipeLeft = false, swipeRight = false;
+    eng::Vec2 startMousePosition;
+    bool doubleTap = false;
+    float lastThrowTime = 0;
+
+    // Button callbacks (bound to the on-screen controls' press and release).
+    void OnUpwardKeyPress() { targetVerticalAxis = 1; }
+    void OnDownwardKeyPress() { targetVerticalAxis = -1; }
+    void OnUpwardAndDownwardKeyRelease() { targetVerticalAxis = 0; }
+    void OnForwardKeyPress() { targetHorizontalAxis = 1; }
+    void OnBackWardKeyPress() { targetHorizontalAxis = -1; }
+    void OnForwardOrBackwardKeyRelease() { targetHorizontalAxis = 0; }
+    void Down_Button_Action_Perfrom(std::string ButtonName);
+    void UP_Button_Action_Perfrom(std::string ButtonName);
+    void SpaceBar_Pressed();
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void TrackTaps();
+    void TrackSwipe();
+    void RecogniseSwipe();
+};

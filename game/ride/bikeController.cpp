@@ -1,0 +1,375 @@
+#include "game/ride/bikeController.h"
+
+#include "game/audio/SoundController.h"
+#include "game/framework/Extensions.h"
+#include "game/framework/KestEvents.h"
+#include "game/ride/CameraController.h"
+#include "game/ride/InputController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <cmath>
+
+using namespace eng;
+
+namespace eng {
+template <> struct EnumNames<PlayerStates> {
+    static std::span<const std::pair<const char *, PlayerStates>> Get() {
+        static const std::pair<const char *, PlayerStates> k[] = {{"Idle", PlayerStates::Idle},
+                                                                  {"Alive", PlayerStates::Alive},
+                                                                  {"GameOver", PlayerStates::GameOver},
+                                                                  {"GameComplete", PlayerStates::GameComplete},
+                                                                  {"none", PlayerStates::none}};
+        return k;
+    }
+};
+} // namespace eng
+
+namespace {
+// The constraint mask while riding: freeze position z, rotation y and rotation z.
+constexpr int kRideConstraints = 104;
+// Heights of the wheel centres in the bike model's local units (suspension animation).
+constexpr float kRearTop = 0.5570266f, kRearBottom = 0.3569999f;
+constexpr float kFrontLow = 0.288f, kFrontHigh = 0.5570255f;
+} // namespace
+
+ENG_DEFINE_COMPONENT(bikeController)
+
+void bikeController::Reflect(TypeBuilder<bikeController> &t) {
+    t.Field("playerState", &bikeController::playerState)
+        .Field("wheelColliders", &bikeController::wheelColliders)
+        .Field("WheelMesh", &bikeController::WheelMesh)
+        .Field("teleScopeSuspensionRange", &bikeController::teleScopeSuspensionRange)
+        .Field("WorldToLocalDumyTrans", &bikeController::WorldToLocalDumyTrans)
+        .Field("centerOfMass", &bikeController::centerOfMass)
+        .Field("FrontSuspensionTrans", &bikeController::FrontSuspensionTrans)
+        .Field("RearSuspensionTrans", &bikeController::RearSuspensionTrans)
+        .Field("camTarget", &bikeController::camTarget)
+        .Field("CharAnimator", &bikeController::CharAnimator)
+        .Field("MaxMoveVel", &bikeController::MaxMoveVel)
+        .Field("MaxRearMoveVel", &bikeController::MaxRearMoveVel)
+        .Field("MaxHeightVelocity", &bikeController::MaxHeightVelocity)
+        .Field("ForwardSpeed", &bikeController::ForwardSpeed)
+        .Field("SpeedMultipler", &bikeController::SpeedMultipler)
+        .Field("PlayerObject", &bikeController::PlayerObject)
+        .Field("RagdollObject", &bikeController::RagdollObject)
+        .Field("skin", &bikeController::skin)
+        .Field("canDetectFall", &bikeController::canDetectFall)
+        .Op("RespawnAtCheckPoint", &bikeController::RespawnAtCheckPoint);
+}
+
+WheelCollider *bikeController::FrontWheel() const { return wheelColliders.size() > 0 ? wheelColliders[0].Get() : nullptr; }
+WheelCollider *bikeController::RearWheel() const { return wheelColliders.size() > 1 ? wheelColliders[1].Get() : nullptr; }
+
+bool bikeController::Grounded(int inWheel) const {
+    WheelCollider *w = inWheel == 0 ? FrontWheel() : RearWheel();
+    return w && w->isGrounded();
+}
+
+void bikeController::SetBothTorques(float inMotor) {
+    for (auto &w : wheelColliders)
+        if (WheelCollider *c = w.Get()) c->SetMotorTorque(inMotor);
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void bikeController::Awake() {
+    if (GameObject *p = PlayerObject.Get()) p->SetActive(true);
+    if (GameObject *r = RagdollObject.Get()) r->SetActive(false);
+    playerState = PlayerStates::Idle;
+    if (GameObject *spawn = FindWithTag("StartSpawnPoint")) CurrentCheckPoint = spawn->transform();
+    Kest::RetryCountLeft = 0;
+}
+
+void bikeController::Start() {
+    camScript = FindObjectOfType<CameraController>();
+    if (CameraController *c = camScript.Get()) c->target = camTarget;
+    bikeRigidBody = GetComponent<Rigidbody>();
+    IsGameOver = false;
+    inputScript = FindObjectOfType<InputController>();
+    PlayLoopSpound("EngineSound");
+}
+
+void bikeController::OnEnable() {
+    Kest::OnEnable();
+    KestEvents::OnGameStart.Subscribe<&bikeController::OnGameStart>(this);
+    KestEvents::OnPlayerRespawn.Subscribe<&bikeController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Subscribe<&bikeController::OnGameComplete>(this);
+    KestEvents::OnGameEnd.Subscribe<&bikeController::OnGameEnd>(this);
+}
+
+void bikeController::OnDisable() {
+    Kest::OnDisable();
+    KestEvents::OnGameStart.Unsubscribe<&bikeController::OnGameStart>(this);
+    KestEvents::OnPlayerRespawn.Unsubscribe<&bikeController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Unsubscribe<&bikeController::OnGameComplete>(this);
+    KestEvents::OnGameEnd.Unsubscribe<&bikeController::OnGameEnd>(this);
+}
+
+void bikeController::Update() {
+    Vertical = Clamp(Vertical, -1.0f, 1.0f);
+    if (CameraController *c = camScript.Get()) c->UpdateCam();
+}
+
+// --- hub handlers ----------------------------------------------------------------------------------
+
+void bikeController::OnGameStart(const Sender &, const KestEventArgs &) { playerState = PlayerStates::Alive; }
+
+void bikeController::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
+    if (Rigidbody *rb = bikeRigidBody.Get()) rb->SetConstraints(kRideConstraints);
+    playerState = PlayerStates::Alive;
+    Kest::RetryCountLeft += 1;
+}
+
+void bikeController::OnGameComplete(const Sender &, const KestEventArgs &) { SetEnabled(false); }
+
+void bikeController::OnGameEnd(const Sender &, const KestEventArgs &) {
+    SetEnabled(false);
+    if (Rigidbody *rb = bikeRigidBody.Get()) rb->SetVelocity({0, 0, 0});
+}
+
+// --- physics step ----------------------------------------------------------------------------------
+
+void bikeController::FixedUpdate() {
+    if (Kest::RetryCountLeft >= Kest::TotalRetryCount) playerState = PlayerStates::GameOver;
+    if (playerState == PlayerStates::GameOver) {
+        IsGameOver = true;
+        if (KestEvents::OnGameEnd.HasSubscribers()) KestEvents::OnGameEnd.Raise();
+        PlayerSingleShotSound("GameOver");
+    } else if (playerState == PlayerStates::Alive) {
+        DotProduct = Dot(Vec3::Right(), thisTrans()->forward());
+        BikeFilpped = DotProduct < 0.2f;
+        AliveStep();
+        if (BikeFilpped && (Grounded(0) || Grounded(1))) BikeFilpped = false;
+    }
+}
+
+void bikeController::AliveStep() {
+    Rigidbody *rb = bikeRigidBody.Get();
+    WheelCollider *front = FrontWheel();
+    WheelCollider *rear = RearWheel();
+    if (!rb || !front || !rear) return;
+    const float dt = Time::deltaTime();
+
+    // 1-2. Centre of mass, velocity and the input axes.
+    if (Transform *com = centerOfMass.Get()) rb->SetCenterOfMass(com->localPosition());
+    bikeVelocity = rb->velocity();
+    if (InputController *in = inputScript.Get()) {
+        horizontal = in->horizontalAxis;
+        Vertical = in->VerticalAxis;
+    }
+
+    // 3-4. Rider pose and engine note.
+    if (Animator *a = CharAnimator.Get()) {
+        a->SetFloat("posex", horizontal);
+        a->SetFloat("posey", Vertical);
+    }
+    if (AudioSource *engine = SoundController::engineSound.Get()) engine->SetPitch(Vertical > 0 ? 1.4f : 1.0f);
+
+    // 5. Throttle and brakes.
+    const bool frontGrounded = front->isGrounded();
+    const bool rearGrounded = rear->isGrounded();
+    if (Vertical != 0.0f) {
+        front->SetBrakeTorque(0);
+        rear->SetBrakeTorque(0);
+        SetBothTorques(SpeedMultipler * Vertical * ForwardSpeed);
+        rb->SetDrag(0);
+        rb->SetAngularDrag(3);
+    } else if (frontGrounded) {
+        SetBothTorques(0);
+        front->SetBrakeTorque(rb->mass * 2200.0f);
+        rear->SetBrakeTorque(rb->mass * 1200.0f);
+    }
+
+    // 6. Front wheel in the air: no drag, loose rotation.
+    if (rb->drag != 0.0f && !frontGrounded) {
+        rb->SetDrag(0);
+        rb->SetAngularDrag(0.1f);
+    }
+
+    // 7. Foot down at a standstill.
+    const float speed = bikeVelocity.Length();
+    const float now = Time::timeSinceLevelLoad();
+    if (frontGrounded && !isFootDown && speed < 1.0f && now - lastFootTime > 1.0f) {
+        if (Animator *a = CharAnimator.Get()) a->SetTrigger("FootDown");
+        lastFootTime = now;
+        isFootDown = true;
+    }
+    if (isFootDown && speed > 2.0f) isFootDown = false;
+
+    // 8. In-air lean: a degree of pitch per step forward, two back.
+    if (!rearGrounded) {
+        if (horizontal < 0) horizontal *= 2.0f;
+        Vec3 e = rb->rotation().EulerAngles();
+        rb->SetRotation(Quat::Euler(e.x + horizontal, e.y, e.z));
+    }
+
+    // 9. Self-righting toward upright, facing +x, while leaning with a wheel off the ground.
+    if (horizontal != 0.0f && (!frontGrounded || !rearGrounded))
+        rb->SetRotation(Slerp(rb->rotation(), Quat::Euler(0, 90, 0), dt));
+
+    // 10. Down force on the front wheel while the rear one grips.
+    if (rearGrounded) {
+        Vec3 frontPos;
+        Quat frontRot;
+        front->GetWorldPose(frontPos, frontRot);
+        rb->AddForceAtPosition({0, -220.0f * SpeedMultipler, 0}, frontPos);
+    }
+
+    // 11. Unsticking: throttle held without forward motion pushes the bike every 0.3 s.
+    if (Vertical > 0 && bikeVelocity.x < 1.0f) {
+        stuckTime += dt;
+        if (stuckTime > 0.3f) {
+            rb->AddForce(thisTrans()->forward() * SpeedMultipler * 15000.0f);
+            stuckTime = 0;
+        }
+    }
+
+    // 12. Speed limits on the velocity read at the start of the step.
+    const Vec3 v = bikeVelocity;
+    if (v.x < -MaxRearMoveVel)
+        rb->SetVelocity({-MaxRearMoveVel, v.y, 0});
+    else if (v.x > MaxMoveVel)
+        rb->SetVelocity({MaxMoveVel, v.y, 0});
+    if (v.y > MaxHeightVelocity) rb->SetVelocity({v.x, MaxHeightVelocity, 0});
+
+    // 13-15.
+    definiteSpeedChanges(v);
+    UpdateWheelVisuals();
+    Vec3 p = rb->position();
+    rb->SetPosition({p.x, p.y, 0});
+}
+
+void bikeController::definiteSpeedChanges(const Vec3 &inVelocity) {
+    Rigidbody *rb = bikeRigidBody.Get();
+    const bool disagree = (Vertical > 0 && inVelocity.x < 0) || (Vertical < 0 && inVelocity.x > 0);
+    if (disagree || (Vertical == 0.0f && Grounded(1)))
+        rb->AddForce(thisTrans()->right() * SpeedMultipler * Vertical * 100.0f);
+}
+
+void bikeController::UpdateWheelVisuals() {
+    if (bikeVelocity.Length() < 1.0f) return;
+    Transform *dummy = WorldToLocalDumyTrans.Get();
+    WheelCollider *front = FrontWheel();
+    WheelCollider *rear = RearWheel();
+    // Rear: wheel spin, then the swing arm angle from the wheel's height in the bike's frame.
+    rear->GetWorldPose(pos, rot);
+    if (WheelMesh.size() > 1)
+        if (GameObject *m = WheelMesh[1].Get()) m->transform()->SetRotation(rot);
+    if (dummy) {
+        dummy->SetPosition(pos);
+        backWheelLocalPos = dummy->localPosition().y;
+    }
+    if (Transform *arm = RearSuspensionTrans.Get())
+        arm->SetLocalEulerAngles({Extensions::Remap(backWheelLocalPos, kRearTop, kRearBottom, -2.0f, -8.39f, true), 0, 0});
+    // Front: the fork slider between its two end points.
+    front->GetWorldPose(pos, rot);
+    if (dummy) {
+        dummy->SetPosition(pos);
+        localY = dummy->localPosition().y;
+    }
+    float t = Clamp01(Extensions::Remap(localY, kFrontLow, kFrontHigh, 1.0f, 0.0f, true));
+    if (teleScopeSuspensionRange.size() >= 2) {
+        finalSusPos = Lerp(teleScopeSuspensionRange[0], teleScopeSuspensionRange[1], t);
+        if (Transform *fork = FrontSuspensionTrans.Get()) fork->SetLocalPosition(finalSusPos);
+    }
+    front->GetWorldPose(pos, rot);
+    if (!WheelMesh.empty())
+        if (GameObject *m = WheelMesh[0].Get()) m->transform()->SetRotation(rot);
+}
+
+// --- contacts --------------------------------------------------------------------------------------
+
+void bikeController::OnCollisionEnter(const Collision &inCollision) {
+    isVechileOnground = true;
+    GameObject *other = inCollision.gameObject;
+    if (!other || other->tag().find("Obstacle") == std::string::npos || !canDetectFall) return;
+    Rigidbody *rb = bikeRigidBody.Get();
+    if (inCollision.collider) inCollision.collider->SetEnabled(false);
+    PlayerSingleShotSound("ObstacleHit");
+    PlayerSingleShotSound("PlayerDeath");
+    if (rb) rb->SetConstraints(0);
+    if (GameObject *p = PlayerObject.Get()) p->SetActive(false);
+    if (GameObject *r = RagdollObject.Get()) r->SetActive(true);
+    canDetectFall = false;
+    Invoke("RespawnAtCheckPoint", 2.0f);
+}
+
+void bikeController::OnCollisionStay(const Collision &) { isVechileOnground = true; }
+void bikeController::OnCollisionExit(const Collision &) { isVechileOnground = false; }
+
+void bikeController::OnTriggerEnter(Collider *inOther) {
+    if (!inOther) return;
+    GameObject *zone = inOther->gameObject();
+    // Fall zone.
+    if (zone->tag().find("Fall") != std::string::npos && canDetectFall) {
+        canDetectFall = false;
+        Invoke("RespawnAtCheckPoint", 3.0f);
+        if (CameraController *c = camScript.Get()) c->followPlayer = followplayerState::Stop;
+        Rigidbody *rb = bikeRigidBody.Get();
+        if (rb) rb->SetVelocity({0, 0, 0});
+        if (GameObject *p = PlayerObject.Get()) p->SetActive(false);
+        if (GameObject *r = RagdollObject.Get()) r->SetActive(true);
+        if (rb) {
+            rb->SetConstraints(0);
+            rb->AddExplosionForce(1000.0f, thisTrans()->position(), 20.0f, 0.2f);
+        }
+        playerState = PlayerStates::none;
+        if (GameObject *r = RagdollObject.Get()) r->transform()->SetParent(nullptr);
+    }
+    // Checkpoint: its first child is the respawn point. The last one touched wins.
+    if (zone->name().find("CheckPoint") != std::string::npos && zone->transform()->childCount() > 0)
+        CurrentCheckPoint = zone->transform()->GetChild(0);
+    // Finish: fires once, because the trigger switches itself off.
+    if (zone->name().find("LevelComplete") != std::string::npos) {
+        PlayerSingleShotSound("GameComplete");
+        inOther->SetEnabled(false);
+        if (KestEvents::OnGameComplete.HasSubscribers()) KestEvents::OnGameComplete.Raise();
+    }
+}
+
+void bikeController::RespawnAtCheckPoint() {
+    if (IsGameOver) return;
+    canDetectFall = true;
+    if (KestEvents::OnPlayerRespawn.HasSubscribers()) KestEvents::OnPlayerRespawn.Raise();
+    Rigidbody *rb = bikeRigidBody.Get();
+    if (GameObject *r = RagdollObject.Get()) r->transform()->SetParent(thisTrans());
+    playerState = PlayerStates::Alive;
+    if (rb) rb->SetConstraints(kRideConstraints);
+    if (CameraController *c = camScript.Get()) c->followPlayer = followplayerState::Follow;
+    if (GameObject *p = PlayerObject.Get()) p->SetActive(true);
+    if (GameObject *r = RagdollObject.Get()) r->SetActive(false);
+    if (Transform *cp = CurrentCheckPoint.Get()) {
+        if (rb) {
+            rb->SetPosition(cp->position());
+            rb->SetRotation(Quat::Euler(0, 90, 0));
+        } else {
+            thisTrans()->SetPositionAndRotation(cp->position(), Quat::Euler(0, 90, 0));
+        }
+    }
+    ChildRigidBody.clear();
+    std::vector<Rigidbody *> bodies;
+    gameObject()->GetComponentsInChildren(bodies);
+    for (Rigidbody *b : bodies) {
+        ChildRigidBody.emplace_back(b);
+        b->SetVelocity({0, 0, 0});
+    }
+    if (rb) {
+        rb->SetVelocity({0, 0, 0});
+        rb->SetAngularVelocity({0, 0, 0});
+    }
+    horizontal = Vertical = 0;
+    for (auto &w : wheelColliders)
+        if (WheelCollider *c = w.Get()) {
+            c->SetMotorTorque(0);
+            c->SetBrakeTorque(rb ? rb->mass * 2200.0f : 0.0f);
+        }
+}

@@ -147,13 +147,19 @@ void WheelSim::UpdateTyre(float inDt) {
         BodyDynamics dyn = mWorld->GetDynamics(mBody);
         Vec3 v = dyn.PredictedVelocityAt(mHit.point, inDt) - mGroundVelocity;
         float vLong = Dot(v, fwd), vLat = Dot(v, side);
-        float kF = std::max(dyn.InverseMassAt(mAppPoint, mHit.point, fwd), 0.0f);
-        float kS = std::max(dyn.InverseMassAt(mAppPoint, mHit.point, side), 0.0f);
+        // A direction the body cannot move in (a frozen axis: sideways for the bike locked to its
+        // plane) has a near-zero inverse mass; solving for it would divide float noise by nothing
+        // and spend the whole friction ellipse on a force that cannot act.
+        const float kFree = 1e-3f * dyn.inverseMass;
+        float kF = dyn.InverseMassAt(mAppPoint, mHit.point, fwd);
+        float kS = dyn.InverseMassAt(mAppPoint, mHit.point, side);
+        kF = kF > kFree ? kF : 0.0f;
+        kS = kS > kFree ? kS : 0.0f;
         float load = mHit.force * inDt; // normal impulse of this step
 
         // Sideways first; what it uses of the grip is taken from the forward grip (friction ellipse).
         float capS = load * mDesc.sidewaysFriction.GripLimit(mHit.sidewaysSlip);
-        float jS = kS > kTiny ? Clamp(-vLat / kS, -capS, capS) : 0.0f;
+        float jS = kS > 0.0f ? Clamp(-vLat / kS, -capS, capS) : 0.0f;
         float used = capS > 0.0f ? jS / capS : 0.0f;
         float capF = load * mDesc.forwardFriction.GripLimit(mHit.forwardSlip) * std::sqrt(std::max(0.0f, 1.0f - used * used));
 
@@ -163,7 +169,7 @@ void WheelSim::UpdateTyre(float inDt) {
         bool locked = false;
         if (brake > 0.0f) {
             // Can the brake hold the wheel still while the tyre grips the ground?
-            float jLock = kF > kTiny ? Clamp(-vLong / kF, -capF, capF) : 0.0f;
+            float jLock = kF > 0.0f ? Clamp(-vLong / kF, -capF, capF) : 0.0f;
             float hold = -inertia * mAngularVelocity / inDt - mMotorTorque + jLock * r / inDt;
             if (std::fabs(hold) <= brake) {
                 locked = true;

@@ -308,55 +308,66 @@ float PitchDegrees(const Quat &inQ) {
 } // namespace
 
 TEST(WheelBike, RidesATrackOverARampJumpsLandsAndBrakesToAStop) {
-    PhysicsWorld w;
-    AddTrack(w, RampJumpProfile());
-    TestBike bike = AddTestBike(w, {0, 0.5f, 0});
-    WheelSim &front = *w.GetWheel(bike.front);
-    WheelSim &rear = *w.GetWheel(bike.rear);
-    StepN(w, 50);
-    // Resting on both wheels, not jittering.
-    EXPECT_TRUE(front.IsGrounded() && rear.IsGrounded());
-    EXPECT_LT(w.GetVelocity(bike.body).Length(), 1e-3f);
+    for (float mass : {150.0f, 200.0f, 250.0f}) {
+        SCOPED_TRACE(mass);
+        PhysicsWorld w;
+        AddTrack(w, RampJumpProfile());
+        TestBikeSpec spec;
+        spec.mass = mass;
+        TestBike bike = AddTestBike(w, {0, 0.5f, 0}, spec);
+        WheelSim &front = *w.GetWheel(bike.front);
+        WheelSim &rear = *w.GetWheel(bike.rear);
+        StepN(w, 50);
+        // Resting on both wheels, not jittering.
+        EXPECT_TRUE(front.IsGrounded() && rear.IsGrounded());
+        EXPECT_LT(w.GetVelocity(bike.body).Length(), 1e-3f);
 
-    Ride ride;
-    int air = 0;
-    SetBikeTorques(w, bike, 150, 0, 0);
-    int step = 0;
-    for (; step < 1500 && w.GetPosition(bike.body).x < 120; ++step) {
-        w.Step(kDt);
-        Vec3 p = w.GetPosition(bike.body);
-        Quat q = w.GetRotation(bike.body);
-        ASSERT_TRUE(IsFinite(p) && IsFinite(w.GetVelocity(bike.body)) && IsFinite(w.GetAngularVelocity(bike.body)));
-        ASSERT_NEAR(p.z, 0.0f, 1e-6f);
-        ASSERT_NEAR((q * Vec3::Right()).z, -1.0f, 1e-4f); // still pitching about its own x only
-        ride.maxPitch = std::max(ride.maxPitch, std::fabs(PitchDegrees(q)));
-        bool inAir = !front.IsGrounded() && !rear.IsGrounded();
-        air = inAir ? air + 1 : 0;
-        ride.longestAir = std::max(ride.longestAir, air);
-        if (air > 10 && p.x > 40) ride.airborne = true;
-        if (ride.airborne && front.IsGrounded() && rear.IsGrounded()) ride.landed = true;
+        Ride ride;
+        int air = 0;
+        SetBikeTorques(w, bike, 0.75f * mass, 0, 0);
+        const float comZ = w.GetWorldCenterOfMass(bike.body).z;
+        for (int step = 0; step < 1500 && w.GetPosition(bike.body).x < 120; ++step) {
+            w.Step(kDt);
+            Vec3 p = w.GetPosition(bike.body);
+            Quat q = w.GetRotation(bike.body);
+            ASSERT_TRUE(IsFinite(p) && IsFinite(w.GetVelocity(bike.body)) && IsFinite(w.GetAngularVelocity(bike.body)));
+            // The centre of mass stays exactly in the plane; the origin moves with float noise in
+            // the rotation (its offset from the centre of mass is turned by it).
+            ASSERT_EQ(w.GetWorldCenterOfMass(bike.body).z, comZ);
+            ASSERT_NEAR(p.z, 0.0f, 1e-5f);
+            ASSERT_NEAR((q * Vec3::Right()).z, -1.0f, 1e-4f); // still pitching about its own x only
+            ride.maxPitch = std::max(ride.maxPitch, std::fabs(PitchDegrees(q)));
+            bool inAir = !front.IsGrounded() && !rear.IsGrounded();
+            air = inAir ? air + 1 : 0;
+            ride.longestAir = std::max(ride.longestAir, air);
+            if (air > 10 && p.x > 40) ride.airborne = true;
+            if (ride.airborne && front.IsGrounded() && rear.IsGrounded()) ride.landed = true;
+        }
+        EXPECT_TRUE(ride.airborne);
+        EXPECT_TRUE(ride.landed);
+        EXPECT_GE(w.GetPosition(bike.body).x, 120.0f);
+        EXPECT_LT(ride.maxPitch, 45.0f);
+        // Climbed the 1.5 m ramp and flew clear of the sheer drop behind it.
+        EXPECT_GT(ride.longestAir, 20);
+
+        // Back on the ground, riding level; then the game's brakes stop it.
+        float speed = w.GetVelocity(bike.body).x;
+        EXPECT_GT(speed, 10.0f);
+        EXPECT_TRUE(front.IsGrounded() && rear.IsGrounded());
+        SetBikeTorques(w, bike, 0, mass * 2200, mass * 1200);
+        float x0 = w.GetPosition(bike.body).x;
+        StepN(w, 400);
+        EXPECT_LT(std::fabs(w.GetVelocity(bike.body).x), 0.01f);
+        // Skidding on both wheels decelerates at 0.5 g to 1 g.
+        float distance = w.GetPosition(bike.body).x - x0;
+        EXPECT_GT(distance, speed * speed / (2 * 1.0f * kG) * 0.9f);
+        EXPECT_LT(distance, speed * speed / (2 * 0.5f * kG) * 1.1f);
+        EXPECT_LT(std::fabs(PitchDegrees(w.GetRotation(bike.body))), 5.0f);
+        // Standing still for good.
+        Vec3 parked = w.GetPosition(bike.body);
+        StepN(w, 50);
+        ExpectVecNear(w.GetPosition(bike.body), parked, 1e-3f);
     }
-    EXPECT_TRUE(ride.airborne);
-    EXPECT_TRUE(ride.landed);
-    EXPECT_GE(w.GetPosition(bike.body).x, 120.0f);
-    EXPECT_LT(ride.maxPitch, 45.0f);
-    // Climbed: the ramp top is 1.5 m up; it flew clear of the sheer drop.
-    EXPECT_GT(ride.longestAir, 20);
-
-    // Back on the ground, riding level; then the game's brakes stop it.
-    float speed = w.GetVelocity(bike.body).x;
-    EXPECT_GT(speed, 10.0f);
-    EXPECT_TRUE(front.IsGrounded() && rear.IsGrounded());
-    float m = w.GetMass(bike.body);
-    SetBikeTorques(w, bike, 0, m * 2200, m * 1200);
-    float x0 = w.GetPosition(bike.body).x;
-    StepN(w, 400);
-    EXPECT_LT(std::fabs(w.GetVelocity(bike.body).x), 0.01f);
-    // Skidding on both wheels decelerates at 0.5 g to 1 g.
-    float distance = w.GetPosition(bike.body).x - x0;
-    EXPECT_GT(distance, speed * speed / (2 * 1.0f * kG) * 0.9f);
-    EXPECT_LT(distance, speed * speed / (2 * 0.5f * kG) * 1.1f);
-    EXPECT_LT(std::fabs(PitchDegrees(w.GetRotation(bike.body))), 5.0f);
 }
 
 TEST(WheelBike, DroppedOnTheGroundLandsAndSettlesWithoutBouncingAway) {

@@ -8,6 +8,9 @@
 // - Without a body the pose is the world pose and the collider never moves unless SetColliderPose
 //   is called. Triangle meshes can only be static: they are built once into a bounding volume tree
 //   and are the way to build tracks (a very large box breaks ray casts in single precision).
+//   They collide from the front of each triangle (counter-clockwise winding seen from the front):
+//   a contact found behind a triangle is pushed back out of its front, so something that sinks
+//   into a track comes back up instead of falling through. Ray casts hit both sides.
 // - A trigger reports overlaps as trigger events and never pushes anything.
 //
 // Failure modes: a mesh with an index out of range, a non-multiple-of-3 index count or non-finite

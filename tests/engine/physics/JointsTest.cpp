@@ -68,8 +68,9 @@ TEST(Joints, ConeTwistKeepsAsymmetricTwistAndSwingLimits) {
         float expectTwist;
         float maxSwing;
     };
-    // Twist about x within [-10, 60], swings of 30 degrees.
-    const Case cases[] = {{{15, 0, 0}, 60, 1}, {{-15, 0, 0}, -10, 1}, {{0, 0, 15}, 0, 30}, {{0, 15, 0}, 0, 30}};
+    // Twist about x within [-10, 60]; swing1 20 degrees about the swing axis y, swing2 45 degrees
+    // about x cross y = z.
+    const Case cases[] = {{{15, 0, 0}, 60, 1}, {{-15, 0, 0}, -10, 1}, {{0, 15, 0}, 0, 20}, {{0, 0, 15}, 0, 45}};
     for (const Case &c : cases) {
         PhysicsWorld w{PhysicsWorldDesc{{0, 0, 0}}};
         BodyId b = AddBox(w, {0, 0, 0}, {1, 0.3f, 0.3f}, 1);
@@ -81,8 +82,8 @@ TEST(Joints, ConeTwistKeepsAsymmetricTwistAndSwingLimits) {
         jd.swingAxis = {0, 1, 0};
         jd.lowTwistLimit = -10;
         jd.highTwistLimit = 60;
-        jd.swing1Limit = 30;
-        jd.swing2Limit = 30;
+        jd.swing1Limit = 20;
+        jd.swing2Limit = 45;
         ASSERT_TRUE(w.CreateJoint(jd));
         for (int i = 0; i < 150; ++i) {
             w.AddTorque(b, c.torque);

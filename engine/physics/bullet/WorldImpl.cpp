@@ -444,8 +444,8 @@ void PhysicsWorld::Impl::PrepareManifolds() {
                 m->removeContactPoint(j);
                 continue;
             }
-            if (c0.mesh) KeepInFrontOfMesh(pt, *o0, *c0.mesh, true);
-            if (c1.mesh) KeepInFrontOfMesh(pt, *o1, *c1.mesh, false);
+            if (c0.mesh) KeepInFrontOfMesh(pt, *o0, *c0.mesh, true, *o1, c1);
+            if (c1.mesh) KeepInFrontOfMesh(pt, *o1, *c1.mesh, false, *o0, c0);
             pt.m_combinedFriction = 0.5f * (c0.friction + c1.friction);
             pt.m_combinedRestitution = 0.5f * (c0.bounciness + c1.bounciness);
         }
@@ -494,31 +494,44 @@ btScalar PhysicsWorld::Impl::SweepFraction(const btRigidBody &inBody, const btVe
 }
 
 void PhysicsWorld::Impl::KeepInFrontOfMesh(btManifoldPoint &ioPoint, const btCollisionObject &inMesh,
-                                           const MeshStorage &inStorage, bool inMeshIsA) const {
-    // A track is a surface with a front. Something touching a triangle from behind has sunk through
-    // it (a thin limb dragged down by a heavy joint chain, a deep landing): push it back out of the
-    // front, by how far its deepest point is behind the plane, instead of on through.
+                                           const MeshStorage &inStorage, bool inMeshIsA, const btCollisionObject &inOther,
+                                           const ColliderRec &inOtherCollider) const {
+    // A track is a surface with a front. Something touching a triangle from behind has sunk into or
+    // through it (a thin limb dragged down by a heavy joint chain, a teleport, a deep landing):
+    // push it back out of the front, far enough to lift its lowest point onto the plane, instead of
+    // on through.
     int triangle = inMeshIsA ? ioPoint.m_index0 : ioPoint.m_index1;
     if (triangle < 0 || static_cast<size_t>(triangle) >= inStorage.planes.size()) return;
     const btVector4 &plane = inStorage.planes[triangle];
     btVector3 localFront(plane.x(), plane.y(), plane.z());
-    if (localFront.isZero()) return;
+    if (localFront.isZero() || inOtherCollider.geometry.shape == ColliderShape::TriangleMesh) return;
     const btTransform &t = inMesh.getWorldTransform();
     btVector3 front = t.getBasis() * localFront;
     // Bullet's normal points from B toward A; "away from the mesh" is that or its opposite.
     btVector3 away = inMeshIsA ? -ioPoint.m_normalWorldOnB : ioPoint.m_normalWorldOnB;
     if (away.dot(front) >= 0) return;
-    const btVector3 &onBody = inMeshIsA ? ioPoint.m_positionWorldOnB : ioPoint.m_positionWorldOnA;
-    btScalar depth = t.invXform(onBody).dot(localFront) - plane.w();
+    // The other collider's deepest point against the front.
+    btTransform shapeT = inOther.getWorldTransform();
+    if (inOther.getUserIndex2() == kBodyObject && inOtherCollider.childIndex >= 0) {
+        const BodyRec &b = mBodies.At(static_cast<uint32_t>(inOther.getUserIndex()));
+        shapeT = shapeT * b.compound->getChildTransform(inOtherCollider.childIndex);
+    }
+    const auto *convex = static_cast<const btConvexShape *>(inOtherCollider.shape.get());
+    btVector3 lowest = shapeT * convex->localGetSupportingVertex(shapeT.getBasis().transpose() * -front);
+    btScalar depth = t.invXform(lowest).dot(localFront) - plane.w();
     ioPoint.m_distance1 = depth;
     if (inMeshIsA) {
         ioPoint.m_normalWorldOnB = -front;
-        ioPoint.m_positionWorldOnA = onBody - front * depth;
+        ioPoint.m_positionWorldOnB = lowest;
+        ioPoint.m_positionWorldOnA = lowest - front * depth;
         ioPoint.m_localPointA = t.invXform(ioPoint.m_positionWorldOnA);
+        ioPoint.m_localPointB = inOther.getWorldTransform().invXform(lowest);
     } else {
         ioPoint.m_normalWorldOnB = front;
-        ioPoint.m_positionWorldOnB = onBody - front * depth;
+        ioPoint.m_positionWorldOnA = lowest;
+        ioPoint.m_positionWorldOnB = lowest - front * depth;
         ioPoint.m_localPointB = t.invXform(ioPoint.m_positionWorldOnB);
+        ioPoint.m_localPointA = inOther.getWorldTransform().invXform(lowest);
     }
 }
 

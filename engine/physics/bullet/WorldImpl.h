@@ -181,7 +181,7 @@ struct PhysicsWorld::Impl {
     void ApplyDrag(float inDt);
     void PrepareManifolds();
     void KeepInFrontOfMesh(btManifoldPoint &ioPoint, const btCollisionObject &inMesh, const MeshStorage &inStorage,
-                           bool inMeshIsA) const;
+                           bool inMeshIsA, const btCollisionObject &inOther, const ColliderRec &inOtherCollider) const;
     void LimitAngularVelocities();
     /// Fraction of the motion of a continuous body's centre toward `inTarget` that is free.
     btScalar SweepFraction(const btRigidBody &inBody, const btVector3 &inTarget) const;

@@ -439,3 +439,13 @@ TEST(KinematicBodies, MovePositionPushesDynamicBodiesAndReportsVelocity) {
     w.Step(kDt);
     ExpectVecNear(w.GetVelocity(pusher), {}, 1e-5f);
 }
+
+TEST(TrackMeshes, SomethingSunkIntoATrackComesBackOutOfItsFront) {
+    // Centre 0.1 m under the surface: the nearest way out is down, but a track has a front.
+    PhysicsWorld w;
+    AddTrack(w, FlatProfile(-10, 10));
+    BodyId box = AddBox(w, {0, -0.1f, 0}, {1, 1, 1});
+    StepN(w, 60);
+    EXPECT_NEAR(w.GetPosition(box).y, 0.5f, 0.02f);
+    EXPECT_LT(w.GetVelocity(box).Length(), 0.05f);
+}

@@ -180,16 +180,6 @@ public:
         }
         return (inIndex < 0 || inIndex >= n) ? -1 : inIndex;
     }
-    void Add(int64_t inIndex, float inValue) {
-        const int64_t n = int64_t(mData.size());
-        if (mCircular) {
-            inIndex %= n;
-            if (inIndex < 0) inIndex += n;
-        } else if (inIndex < 0 || inIndex >= n) {
-            return;
-        }
-        mData[size_t(inIndex)] += inValue;
-    }
     float &operator[](size_t inIndex) { return mData[inIndex]; }
     float operator[](size_t inIndex) const { return mData[inIndex]; }
     std::vector<float> &Data() { return mData; }

@@ -275,6 +275,11 @@ TEST(BodyCenterOfMass, AutomaticFromShapesAndInertiaAboutIt) {
     ExpectVecNear(w.GetCenterOfMass(b), {2, 0, 0}, 1e-5f);
     // Masses 1 and 2 kg; about y: 1/12 (1+1) + 1*4 + 2/12 (4+1) + 2*1 = 6.9833.
     EXPECT_NEAR(w.GetInertiaTensor(b).y, 1.0f / 6 + 4 + 10.0f / 12 + 2, 1e-4f);
+    // Set by hand it stays put; reset, it follows the shapes again.
+    w.SetCenterOfMass(b, {1, 1, 0});
+    ExpectVecNear(w.GetCenterOfMass(b), {1, 1, 0}, 1e-6f);
+    w.ResetCenterOfMass(b);
+    ExpectVecNear(w.GetCenterOfMass(b), {2, 0, 0}, 1e-5f);
     // Removing a part moves the automatic centre, the pose stays.
     Vec3 pos = w.GetPosition(b);
     w.SetColliderEnabled(bigId, false);

@@ -449,3 +449,31 @@ TEST(TrackMeshes, SomethingSunkIntoATrackComesBackOutOfItsFront) {
     EXPECT_NEAR(w.GetPosition(box).y, 0.5f, 0.02f);
     EXPECT_LT(w.GetVelocity(box).Length(), 0.05f);
 }
+
+TEST(TriggerEvents, ACollidingColliderTurnedTriggerLetsThingsThrough) {
+    struct Case {
+        const char *name;
+        bool flipTheBodysCollider; // else the static ground's
+    };
+    for (const Case &c : {Case{"static ground", false}, Case{"the body's own collider", true}}) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        ColliderId ground = AddStaticBox(w, {0, -0.5f, 0}, {10, 1, 10});
+        BodyId box = AddBox(w, {0, 0.5f, 0}, {1, 1, 1});
+        ColliderId boxCollider{1, 1};
+        StepN(w, 20);
+        ASSERT_EQ(w.GetCollisionEvents().size(), 1u);
+        w.SetColliderTrigger(c.flipTheBodysCollider ? boxCollider : ground, true);
+        EXPECT_TRUE(w.IsColliderTrigger(c.flipTheBodysCollider ? boxCollider : ground));
+        w.Step(kDt);
+        // The collision ends and an overlap begins.
+        ASSERT_EQ(w.GetCollisionEvents().size(), 1u);
+        EXPECT_EQ(w.GetCollisionEvents()[0].phase, ContactPhase::Exit);
+        ASSERT_EQ(w.GetTriggerEvents().size(), 1u);
+        EXPECT_EQ(w.GetTriggerEvents()[0].phase, ContactPhase::Enter);
+        StepN(w, 40);
+        EXPECT_LT(w.GetPosition(box).y, -1.5f);
+        // A body whose only collider is a trigger keeps its mass and inertia.
+        EXPECT_EQ(w.GetMass(box), 1.0f);
+    }
+}

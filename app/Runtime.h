@@ -19,13 +19,17 @@ public:
     /// Opens the store, adds the systems, reads the build order and loads the first scene.
     /// False with `outError` (one line) when the game cannot start.
     bool Boot(std::string &outError);
-    /// Runs frames until the player quits or the frame budget is spent.
-    void Run();
+    /// Runs frames until the player quits or the frame budget is spent. For a ride (--ride) it runs
+    /// until the ride ends and returns the process exit code (0 only when the ride finished).
+    int Run();
 
     eng::Engine &engine() { return *mEngine; }
     const Options &options() const { return mOptions; }
 
 private:
+    bool SetUpRide(std::string &outError);
+    int RunRide();
+
     Options mOptions;
     std::unique_ptr<eng::Engine> mEngine;
 };

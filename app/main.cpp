@@ -20,16 +20,15 @@ int main(int argc, char **argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (!options->headless) {
+    if (!options->headless && options->ride.empty()) {
         // The window and renderer are not wired into the game yet.
         std::fprintf(stderr, "throttle: no renderer in this build yet; running headless\n");
-        options->headless = true;
     }
+    if (!options->ride.empty()) options->headless = true;
     app::Runtime runtime(*options);
     if (!runtime.Boot(error)) {
         std::fprintf(stderr, "throttle: %s\n", error.c_str());
         return 1;
     }
-    runtime.Run();
-    return 0;
+    return runtime.Run();
 }

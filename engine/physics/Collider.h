@@ -42,6 +42,8 @@ public:
 protected:
     /// Shape parameters in the collider's own frame, scale applied.
     virtual void Describe(ColliderDesc &ioDesc, const Vec3 &inScale) const = 0;
+    /// False while there is nothing to make (a mesh collider before its mesh is given).
+    virtual bool HasShape() const { return true; }
 
 private:
     friend class PhysicsSystem;
@@ -97,6 +99,7 @@ public:
 
 protected:
     void Describe(ColliderDesc &ioDesc, const Vec3 &inScale) const override;
+    bool HasShape() const override { return !mIndices.empty(); }
 
 private:
     std::vector<Vec3> mVertices;

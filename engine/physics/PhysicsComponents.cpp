@@ -212,6 +212,7 @@ void Collider::Rebuild() {
     PhysicsSystem *sys = PhysicsSystem::Current();
     if (!sys) return;
     DestroyShape();
+    if (!HasShape()) return;
     Rigidbody *rb = NearestBody(this);
     Transform *t = transform();
     ColliderDesc d;

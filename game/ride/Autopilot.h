@@ -1,0 +1,43 @@
+// Autopilot: rides a level the way a player would, through the rider input only (throttle, brake
+// and lean targets, one frame of reaction like a thumb on a button; no teleports, no physics
+// shortcuts). It reads the level as a player sees it (the ground profile and the obstacles ahead),
+// keeps the throttle open on the ground and, in the air, leans to land on both wheels along the
+// slope where it will come down. It also gets a flipped or stuck bike going again.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+class bikeController;
+
+class Autopilot : public eng::Behaviour {
+    ENG_COMPONENT(Autopilot, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<Autopilot> &t);
+
+    /// Degrees of pitch error tolerated before leaning.
+    float pitchTolerance = 4.0f;
+    /// Wheel radius plus a margin: the height above the ground at which the bike lands.
+    float landingHeight = 0.45f;
+
+    void Update() override;
+
+    // Exposed for tests and the level checker.
+    float lastTargetPitch = 0.0f;
+    float lastLandingX = 0.0f;
+
+private:
+    struct Span {
+        float x0, x1;
+        std::vector<eng::Vec2> points;
+    };
+    void ReadLevel();
+    bool GroundAt(float inX, float &outY, float &outSlope) const;
+    bool PredictLanding(const eng::Vec3 &inPos, const eng::Vec3 &inVel, float &outX) const;
+
+    std::vector<Span> mGround;
+    bool mRead = false;
+    float mStuckSeconds = 0.0f;
+};

@@ -1,0 +1,76 @@
+// Ride records: what the rider input gave the bike at every physics step, and a hash of the bike's
+// state after every step, so a ride can be replayed and checked to be the same ride bit for bit.
+//
+// RideRecorder (while a ride runs, after the bike's own physics step) appends the two axes the bike
+// read and the hash of the state it leaves for the world step; RideReplay, at the same point, checks
+// that hash and puts the next step's axes in place, and reports the first step whose hash differs.
+// Both must run after the bike in each step: add them after the level is built. RideWatch follows the hub events of one ride
+// (start, respawns, finish or game over, race time) for the ride runner, tests and the level checker.
+#pragma once
+
+#include "game/framework/Kest.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RideTape {
+    int level = 1;
+    int character = 1;
+    std::vector<float> axes;       // horizontal, vertical per step
+    std::vector<uint32_t> hashes;  // bike state after each step
+    size_t steps() const { return axes.size() / 2; }
+
+    std::string ToJson() const;
+    /// Nothing (and `outError`) when the text is not a ride record.
+    static std::optional<RideTape> FromJson(const std::string &inText, std::string &outError);
+};
+
+/// FNV-1a over the bits of the bike's position, rotation, velocity and angular velocity.
+uint32_t HashBikeState(const eng::GameObject *inBike);
+
+class RideWatch : public Kest {
+    ENG_COMPONENT(RideWatch, Kest)
+public:
+    static void Reflect(eng::TypeBuilder<RideWatch> &t);
+
+    bool started = false, finished = false, gameOver = false;
+    double startTime = 0, finishTime = 0;
+    int respawns = 0;
+    int steps = 0;  // physics steps since the start
+    double raceTime() const { return finished ? finishTime - startTime : 0.0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void OnGameStart(const Sender &, const KestEventArgs &);
+    void OnPlayerRespawn(const Sender &, const KestEventArgs &);
+    void OnGameComplete(const Sender &, const KestEventArgs &);
+    void OnGameEnd(const Sender &, const KestEventArgs &);
+};
+
+class RideRecorder : public eng::Behaviour {
+    ENG_COMPONENT(RideRecorder, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<RideRecorder> &t);
+    RideTape tape;
+    void FixedUpdate() override;
+};
+
+class RideReplay : public eng::Behaviour {
+    ENG_COMPONENT(RideReplay, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<RideReplay> &t);
+    RideTape tape;
+    size_t step = 0;
+    /// First step whose state hash differs from the record, or -1.
+    long firstMismatch = -1;
+    bool checkHashes = true;
+    bool done() const { return step >= tape.steps(); }
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    void Feed(size_t inStep);
+};

@@ -1,0 +1,39 @@
+#include "RideFixture.h"
+
+#include "game/ride/Autopilot.h"
+#include "game/ride/RideSession.h"
+#include "game/ride/bikeController.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace eng;
+
+void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
+    RideSession::requestedLevel = inLevel;
+    RideSession::requestedAutoStart = true;
+    LoadScene("Airport_1");
+    RideSession::requestedLevel = 0;
+    RideSession::requestedAutoStart = false;
+    GameObject *runner = GameObject::Create("RideRunner");
+    mWatch = runner->AddComponent<RideWatch>();
+    if (inAutopilot) runner->AddComponent<Autopilot>();
+    Step(1);
+}
+
+bikeController *RideFixture::bike() {
+    GameObject *p = FindWithTag("Player");
+    return p ? p->GetComponent<bikeController>() : nullptr;
+}
+
+Rigidbody *RideFixture::bikeBody() {
+    GameObject *p = FindWithTag("Player");
+    return p ? p->GetComponent<Rigidbody>() : nullptr;
+}
+
+bool RideFixture::RideToEnd(double inSeconds) {
+    int frames = (int)(inSeconds * 60.0);
+    for (int i = 0; i < frames && !mWatch->finished && !mWatch->gameOver; ++i) Step(1);
+    return mWatch->finished;
+}

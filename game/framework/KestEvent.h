@@ -25,6 +25,15 @@
 #include <type_traits>
 #include <vector>
 
+namespace kest_detail {
+/// The class that declares a handler member function.
+template <class M> struct HandlerClass;
+template <class C> struct HandlerClass<void (C::*)(const Sender &, const KestEventArgs &)> {
+    using type = C;
+};
+template <auto Method> using HandlerClassOf = typename HandlerClass<decltype(Method)>::type;
+} // namespace kest_detail
+
 class KestDelegate {
 public:
     using Thunk = void (*)(void *inInstance, const Sender &inSender, const KestEventArgs &inArgs);
@@ -35,10 +44,13 @@ public:
     constexpr KestDelegate(Thunk inThunk, void *inInstance, eng::ObjectId inOwner = {})
         : mThunk(inThunk), mInstance(inInstance), mOwner(inOwner) {}
 
-    template <auto Method, class T> static KestDelegate Bind(T *inInstance) {
-        KestDelegate d([](void *p, const Sender &s, const KestEventArgs &a) { (static_cast<T *>(p)->*Method)(s, a); },
+    /// The instance is taken as the class that declares the handler, so subscribing from a base
+    /// class and unsubscribing from a subclass (or the other way round) names the same delegate.
+    template <auto Method> static KestDelegate Bind(kest_detail::HandlerClassOf<Method> *inInstance) {
+        using C = kest_detail::HandlerClassOf<Method>;
+        KestDelegate d([](void *p, const Sender &s, const KestEventArgs &a) { (static_cast<C *>(p)->*Method)(s, a); },
                        inInstance);
-        if constexpr (std::is_base_of_v<eng::Object, T>) d.mOwner = inInstance ? static_cast<eng::Object *>(inInstance)->GetId() : eng::ObjectId{};
+        if constexpr (std::is_base_of_v<eng::Object, C>) d.mOwner = inInstance ? static_cast<eng::Object *>(inInstance)->GetId() : eng::ObjectId{};
         return d;
     }
     template <auto Fn> static KestDelegate Function() {
@@ -68,8 +80,10 @@ public:
     void Subscribe(const KestDelegate &inDelegate);
     /// Removes the most recent matching subscription; false when there was none.
     bool Unsubscribe(const KestDelegate &inDelegate);
-    template <auto Method, class T> void Subscribe(T *inInstance) { Subscribe(KestDelegate::Bind<Method>(inInstance)); }
-    template <auto Method, class T> bool Unsubscribe(T *inInstance) { return Unsubscribe(KestDelegate::Bind<Method>(inInstance)); }
+    template <auto Method> void Subscribe(kest_detail::HandlerClassOf<Method> *inInstance) { Subscribe(KestDelegate::Bind<Method>(inInstance)); }
+    template <auto Method> bool Unsubscribe(kest_detail::HandlerClassOf<Method> *inInstance) {
+        return Unsubscribe(KestDelegate::Bind<Method>(inInstance));
+    }
 
     bool HasSubscribers() const { return !mSubscribers.empty(); }
     size_t SubscriberCount() const { return mSubscribers.size(); }

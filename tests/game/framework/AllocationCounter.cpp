@@ -16,6 +16,17 @@ void *CountedAlloc(size_t inSize) {
 
 void *operator new(size_t inSize) { return CountedAlloc(inSize); }
 void *operator new[](size_t inSize) { return CountedAlloc(inSize); }
+// The nothrow forms too: the library pairs them with the plain delete (temporary buffers do).
+void *operator new(size_t inSize, const std::nothrow_t &) noexcept {
+    if (tCounting) ++tAllocations;
+    return std::malloc(inSize ? inSize : 1);
+}
+void *operator new[](size_t inSize, const std::nothrow_t &) noexcept {
+    if (tCounting) ++tAllocations;
+    return std::malloc(inSize ? inSize : 1);
+}
+void operator delete(void *inPtr, const std::nothrow_t &) noexcept { std::free(inPtr); }
+void operator delete[](void *inPtr, const std::nothrow_t &) noexcept { std::free(inPtr); }
 void operator delete(void *inPtr) noexcept { std::free(inPtr); }
 void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
 void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }

@@ -55,6 +55,30 @@ TEST(KestEvent, SubscribersRunInSubscriptionOrderAndDuplicatesCount) {
     EXPECT_EQ(e.SubscriberCount(), 1u);
 }
 
+struct Padding {
+    virtual ~Padding() = default;
+    int pad = 0;
+};
+struct Derived : Padding, Listener {};
+
+TEST(KestEvent, ADelegateIsTheSameWhicheverClassOfTheInstanceNamesIt) {
+    KestEvent e("test");
+    Log log;
+    Derived d;
+    d.name = "d";
+    d.log = &log;
+    // Subscribed through the subclass (whose pointer differs from its Listener part), removed
+    // through the base: both name the Listener part.
+    e.Subscribe<&Listener::Hear>(&d);
+    Listener *asBase = &d;
+    ASSERT_NE((void *)asBase, (void *)&d);
+    EXPECT_TRUE(e.Unsubscribe<&Listener::Hear>(asBase));
+    EXPECT_FALSE(e.HasSubscribers());
+    e.Subscribe<&Listener::Hear>(asBase);
+    e.Raise("x");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"d(x)"}));
+}
+
 TEST(KestEvent, RaisingWithoutSubscribersCallsNothing) {
     KestEvent e("test");
     Log log;

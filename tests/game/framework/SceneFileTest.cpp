@@ -3,6 +3,7 @@
 // and checks that every field written in the file arrives in the behaviour unchanged.
 #include "FrameworkFixture.h"
 
+#include "game/framework/KestButton.h"
 #include "game/framework/KestTweener.h"
 
 #include "engine/core/Content.h"
@@ -85,7 +86,11 @@ protected:
         KestEvents::PlaySingleShotSound.Subscribe<&MenuWiring::HearSound>(this);
     }
     void TearDown() override { KestEvents::PlaySingleShotSound.Unsubscribe<&MenuWiring::HearSound>(this); }
+
+public:
     void HearSound(const Sender &s, const KestEventArgs &) { sounds.emplace_back(s.Text()); }
+
+protected:
     eng::Vec2 PanelAt() { return ObjAny("LevelPanel")->GetComponent<eng::RectTransform>()->anchoredPosition; }
     std::vector<std::string> sounds;
 };
@@ -132,6 +137,24 @@ TEST_F(MenuWiring, TheSplashHidesItselfAfterASecond) {
     EXPECT_TRUE(ObjAny("Splash")->activeSelf());
     StepSeconds(0.2);
     EXPECT_FALSE(ObjAny("Splash")->activeSelf());
+}
+
+TEST_F(MenuWiring, BehavioursListenWhileEnabledAndLeavingTheMenuRemovesEverySubscription) {
+    EXPECT_GT(KestButton::buttonUp.SubscriberCount(), 0u);
+    EXPECT_GT(KestEvents::KestActionCall.SubscriberCount(), 0u);
+    EXPECT_GT(KestEvents::KestTweenCall.SubscriberCount(), 0u);
+    EXPECT_GT(KestEvents::PlayMenuTween.SubscriberCount(), 0u);
+
+    // A disabled tweener ignores its name.
+    ObjAny("LevelPanel")->GetComponent<KestTweener>()->SetEnabled(false);
+    KestEvents::KestTweenCall.Raise("LevelsIn");
+    EXPECT_FALSE(ObjAny("LevelPanel")->GetComponent<KestTweener>()->PlayTweenOnStart);
+
+    KestEvents::PlaySingleShotSound.Unsubscribe<&MenuWiring::HearSound>(this);
+    LoadSceneJson(R"({"objects": []})", "Empty");
+    EXPECT_FALSE(KestButton::buttonUp.HasSubscribers());
+    EXPECT_FALSE(KestButton::buttonDown.HasSubscribers());
+    for (KestEvent *e : KestEvents::All()) EXPECT_FALSE(e->HasSubscribers()) << e->name();
 }
 
 TEST_F(MenuWiring, StoreLinkValueAndQuitButtons) {

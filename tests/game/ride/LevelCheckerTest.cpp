@@ -1,0 +1,84 @@
+// The level checker: every shipped level is ridden by the autopilot from its start and from each of
+// its checkpoints to the finish. A level it cannot finish fails, and so does a checkpoint whose
+// respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing.
+#include "RideFixture.h"
+
+#include "game/framework/Kest.h"
+#include "game/ride/Autopilot.h"
+#include "game/ride/RideSession.h"
+#include "game/ride/bikeController.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+using namespace eng;
+
+namespace {
+
+/// Level numbers listed by the ride scene's session (1..N).
+std::vector<int> ShippedLevels() {
+    std::vector<int> out;
+    auto text = Content::ReadText("scenes/Airport_1.json");
+    if (!text) return out;
+    nlohmann::json scene = nlohmann::json::parse(*text, nullptr, false);
+    for (const auto &o : scene["objects"])
+        for (const auto &c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "RideSession")
+                for (size_t i = 1; i < c["levels"].size(); ++i) out.push_back((int)i);
+    return out;
+}
+
+class LevelChecker : public RideFixture, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Transform *> Checkpoints() {
+        std::vector<Transform *> cps;
+        auto *session = FindObjectOfType<RideSession>();
+        if (!session || !session->levelRoot) return cps;
+        for (Transform *t : session->levelRoot->transform()->children())
+            if (t->gameObject()->name().find("CheckPoint") != std::string::npos && t->childCount() > 0) cps.push_back(t);
+        std::sort(cps.begin(), cps.end(), [](Transform *a, Transform *b) { return a->position().x < b->position().x; });
+        return cps;
+    }
+};
+
+} // namespace
+
+TEST_P(LevelChecker, TheAutopilotFinishesFromTheStart) {
+    StartLevel(GetParam(), true);
+    ASSERT_NE(bike(), nullptr);
+    EXPECT_TRUE(RideToEnd(120.0)) << "level " << GetParam() << " not finished; respawns " << watch()->respawns
+                                  << ", bike at x = " << bikeBody()->position().x;
+    EXPECT_EQ(watch()->respawns, 0) << "the autopilot crashed on level " << GetParam();
+}
+
+TEST_P(LevelChecker, EveryCheckpointRespawnsSafelyAndLeadsToTheFinish) {
+    StartLevel(GetParam(), false);
+    std::vector<Transform *> cps = Checkpoints();
+    ASSERT_FALSE(cps.empty()) << "level " << GetParam() << " has no checkpoint";
+    for (size_t k = 0; k < cps.size(); ++k) {
+        SCOPED_TRACE("checkpoint " + std::to_string(k + 1));
+        if (k > 0) StartLevel(GetParam(), false);
+        std::vector<Transform *> here = Checkpoints();
+        bikeController *b = bike();
+        b->CurrentCheckPoint = here[k]->GetChild(0);
+        b->RespawnAtCheckPoint();
+        int retries = Kest::RetryCountLeft;
+        // Three seconds of doing nothing at the respawn point.
+        StepSeconds(3.0);
+        EXPECT_TRUE(b->canDetectFall) << "the respawn crashed the rider";
+        EXPECT_EQ(b->playerState, PlayerStates::Alive) << "the respawn dropped him into a fall zone";
+        EXPECT_EQ(Kest::RetryCountLeft, retries);
+        EXPECT_LT(bikeBody()->velocity().Length(), 0.5f) << "the bike should stand still where it respawned";
+        // Then ride on.
+        GameObject::Create("Pilot")->AddComponent<Autopilot>();
+        EXPECT_TRUE(RideToEnd(120.0)) << "not finished from here; bike at x = " << bikeBody()->position().x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelChecker, ::testing::ValuesIn(ShippedLevels()),
+                         [](const ::testing::TestParamInfo<int> &info) { return "Level" + std::to_string(info.param); });

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 float Extensions::Remap(float value, float from1, float to1, float from2, float to2, bool isClamped) {
     if (isClamped) {
@@ -25,6 +26,9 @@ eng::Transform *Extensions::Search(eng::Transform *target, std::string_view name
 }
 
 int Extensions::RoundToInt(float value) {
+    // Out-of-range (and not-a-number) inputs saturate instead of overflowing the conversion.
+    if (!(value > -2147483648.0f)) return std::isnan(value) ? 0 : std::numeric_limits<int>::min();
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
     double v = value;
     double lower = std::floor(v);
     double frac = v - lower;

@@ -16,7 +16,7 @@ public:
     enum class Kind : unsigned char { None, Text, Int, Object };
 
     constexpr Sender() = default;
-    constexpr Sender(const char *inText) : mKind(Kind::Text), mText(inText) {}
+    constexpr Sender(const char *inText) : mKind(Kind::Text), mText(inText ? std::string_view(inText) : std::string_view{}) {}
     constexpr Sender(std::string_view inText) : mKind(Kind::Text), mText(inText) {}
     Sender(const std::string &inText) : mKind(Kind::Text), mText(inText) {}
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -51,6 +53,9 @@ TEST(RoundToInt, HalvesGoToTheEvenNeighbour) {
     const std::vector<std::pair<float, int>> cases = {{2.5f, 2}, {3.5f, 4}, {0.5f, 0}, {1.5f, 2}, {-2.5f, -2}, {-3.5f, -4},
                                                       {2.4999f, 2}, {2.5001f, 3}, {9.99f, 10}, {-0.4f, 0}, {20.0f, 20}};
     for (auto [in, out] : cases) EXPECT_EQ(Extensions::RoundToInt(in), out) << in;
+    EXPECT_EQ(Extensions::RoundToInt(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(Extensions::RoundToInt(-1e20f), std::numeric_limits<int>::min());
+    EXPECT_EQ(Extensions::RoundToInt(std::nanf("")), 0);
 }
 
 TEST(TryParseInt, AcceptsWholeNumbersOnly) {

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
@@ -16,10 +18,21 @@ namespace eng::test {
 
 GameFixture::GameFixture() {
     Log::SetMinLevel(LogLevel::Warning);
+    MakeEngine();
+}
+
+void GameFixture::ResetEngine() {
+    mEngine.reset();
+    MakeEngine();
+}
+
+void GameFixture::MakeEngine() {
     mEngine = std::make_unique<Engine>();
     mEngine->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
     mEngine->AddSystem(std::make_unique<PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<UiSystem>());
+    // Sound is simulated on the null device, as in headless runs of the game.
+    mEngine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
     mEngine->input().SetScreenSize(1280, 720);
 }
 

@@ -28,6 +28,8 @@ public:
     ~GameFixture() override;
 
     Engine &engine() { return *mEngine; }
+    /// Throws the engine away and starts a fresh one (clocks at zero, a new physics world).
+    void ResetEngine();
     KeyValueStore &store();
 
     /// Loads a scene document given inline (registered under `inName`); fails the test on errors.
@@ -61,6 +63,7 @@ public:
     void SetScreen(int inWidth, int inHeight) { mEngine->input().SetScreenSize(inWidth, inHeight); }
 
 private:
+    void MakeEngine();
     std::unique_ptr<Engine> mEngine;
 };
 

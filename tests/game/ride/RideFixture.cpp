@@ -11,6 +11,8 @@
 using namespace eng;
 
 void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
+    // Every ride in a fresh engine: clocks from zero and a new physics world, as in a run of the game.
+    ResetEngine();
     RideSession::requestedLevel = inLevel;
     RideSession::requestedAutoStart = true;
     LoadScene("Airport_1");

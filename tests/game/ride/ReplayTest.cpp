@@ -1,0 +1,86 @@
+// Ride records: a replay reproduces the recorded ride exactly (the same bike state hash after every
+// physics step), for golden records kept in the repository and for a fresh recording; a record whose
+// input was changed is caught at the step where the ride starts to differ.
+#include "RideFixture.h"
+
+#include "game/ride/Autopilot.h"
+
+#include "engine/core/World.h"
+
+#include <fstream>
+#include <sstream>
+
+using namespace eng;
+
+namespace {
+
+RideTape ReadTape(const std::string &inFile) {
+    std::ifstream f(std::string(THROTTLE_TEST_DATA_DIR) + "/replays/" + inFile, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string err;
+    auto tape = RideTape::FromJson(ss.str(), err);
+    EXPECT_TRUE(tape.has_value()) << inFile << ": " << err;
+    return tape ? *tape : RideTape{};
+}
+
+class Replay : public RideFixture {
+protected:
+    RideReplay *Play(const RideTape &inTape) {
+        StartLevel(inTape.level, false);
+        RideReplay *r = GameObject::Create("Replay")->AddComponent<RideReplay>();
+        r->tape = inTape;
+        RideToEnd(120.0);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(Replay, GoldenRecordsReplayBitForBit) {
+    for (const char *file : {"level_02.json", "level_05.json", "level_09.json"}) {
+        SCOPED_TRACE(file);
+        RideTape tape = ReadTape(file);
+        ASSERT_GT(tape.steps(), 100u);
+        RideReplay *r = Play(tape);
+        EXPECT_TRUE(watch()->finished);
+        EXPECT_EQ(r->firstMismatch, -1) << "the ride differs from the record at physics step " << r->firstMismatch;
+        EXPECT_EQ(r->step, tape.steps());
+    }
+}
+
+TEST_F(Replay, TwoRecordingsOfTheSameRideAreIdenticalAndAChangedInputIsCaught) {
+    auto record = [&] {
+        StartLevel(4, true);
+        RideRecorder *rec = GameObject::Create("Recorder")->AddComponent<RideRecorder>();
+        rec->tape.level = 4;
+        RideToEnd(120.0);
+        return rec->tape;
+    };
+    RideTape a = record();
+    RideTape b = record();
+    ASSERT_GT(a.steps(), 100u);
+    EXPECT_EQ(a.axes, b.axes);
+    EXPECT_EQ(a.hashes, b.hashes);
+
+    // Release the throttle for three seconds in the middle: the replay must notice, not before. (In the air
+    // the throttle changes nothing the bike's body feels, so the difference shows on the ground.)
+    RideTape changed = a;
+    const size_t at = a.steps() / 2;
+    for (size_t s = at; s < at + 150; ++s) changed.axes[2 * s + 1] = 0.0f;
+    RideReplay *r = Play(changed);
+    EXPECT_GE(r->firstMismatch, (long)at);
+    EXPECT_LT(r->firstMismatch, (long)at + 150);
+}
+
+TEST(RideTapeFormat, RejectsWhatIsNotARideRecord) {
+    std::string err;
+    EXPECT_FALSE(RideTape::FromJson("[1, 2]", err));
+    EXPECT_FALSE(RideTape::FromJson(R"({"axes": [1, 0, 1]})", err)) << "an odd number of axis values";
+    EXPECT_FALSE(RideTape::FromJson(R"({"axes": [1, 0], "hashes": [1, 2]})", err)) << "hashes do not match the steps";
+    EXPECT_FALSE(RideTape::FromJson(R"({"axes": ["a", 0]})", err));
+    auto ok = RideTape::FromJson(R"({"level": 3, "axes": [0, 1, -1, 1], "hashes": [7, 8]})", err);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->level, 3);
+    EXPECT_EQ(ok->steps(), 2u);
+}

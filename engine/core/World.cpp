@@ -112,36 +112,54 @@ void World::SetObjectActive(GameObject *ioObject, bool inActive) {
 
 void World::Activate(GameObject *ioObject) {
     if (ioObject->mActiveInHierarchy) return;
-    ioObject->mActiveInHierarchy = true;
-    // Indices, not iterators: a callback may add components or children.
-    for (size_t i = 0; i < ioObject->mComponents.size(); ++i) {
-        if (!ioObject->mActiveInHierarchy) return;  // a callback deactivated us
-        Component *c = ioObject->mComponents[i].get();
-        if (c->mDestroyed) continue;
-        if (!c->mAwoken) {
-            c->mAwoken = true;
-            c->Awake();
-        }
-        if (c->mEnabled && !c->mActiveEnabled && ioObject->mActiveInHierarchy) EnableComponent(c);
+    // The whole subtree counts as active before any callback runs, as in the engine this imitates:
+    // a parent's OnEnable sees its (active) children active.
+    std::vector<GameObject *> order;
+    std::vector<GameObject *> stack{ioObject};
+    while (!stack.empty()) {
+        GameObject *g = stack.back();
+        stack.pop_back();
+        if (g->mActiveInHierarchy || g->mStaged || (g != ioObject && !g->mActiveSelf)) continue;
+        g->mActiveInHierarchy = true;
+        order.push_back(g);
+        auto &kids = g->mTransform->mChildren;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
-    auto &kids = ioObject->mTransform->mChildren;
-    for (size_t i = 0; i < kids.size(); ++i) {
-        if (!ioObject->mActiveInHierarchy) return;
-        GameObject *child = kids[i]->gameObject();
-        if (child->mActiveSelf && !child->mStaged) Activate(child);
+    for (GameObject *g : order) {
+        // Indices, not iterators: a callback may add components or children, or deactivate us.
+        for (size_t i = 0; i < g->mComponents.size(); ++i) {
+            if (!g->mActiveInHierarchy) break;
+            Component *c = g->mComponents[i].get();
+            if (c->mDestroyed) continue;
+            if (!c->mAwoken) {
+                c->mAwoken = true;
+                c->Awake();
+            }
+            if (c->mEnabled && !c->mActiveEnabled && g->mActiveInHierarchy) EnableComponent(c);
+        }
     }
 }
 
 void World::Deactivate(GameObject *ioObject) {
     if (!ioObject->mActiveInHierarchy) return;
-    ioObject->mActiveInHierarchy = false;
-    if (onObjectDeactivated) onObjectDeactivated(ioObject);
-    for (size_t i = 0; i < ioObject->mComponents.size(); ++i) {
-        Component *c = ioObject->mComponents[i].get();
-        if (c->mActiveEnabled) DisableComponent(c);
+    std::vector<GameObject *> order;
+    std::vector<GameObject *> stack{ioObject};
+    while (!stack.empty()) {
+        GameObject *g = stack.back();
+        stack.pop_back();
+        if (!g->mActiveInHierarchy) continue;
+        g->mActiveInHierarchy = false;
+        order.push_back(g);
+        auto &kids = g->mTransform->mChildren;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
-    auto &kids = ioObject->mTransform->mChildren;
-    for (size_t i = 0; i < kids.size(); ++i) Deactivate(kids[i]->gameObject());
+    for (GameObject *g : order) {
+        if (onObjectDeactivated) onObjectDeactivated(g);
+        for (size_t i = 0; i < g->mComponents.size(); ++i) {
+            Component *c = g->mComponents[i].get();
+            if (c->mActiveEnabled) DisableComponent(c);
+        }
+    }
 }
 
 void World::SetComponentEnabled(Component *ioComponent, bool inEnabled) {

@@ -1,5 +1,7 @@
 #include "game/framework/KestAction.h"
 
+#include "engine/physics/Collider.h"
+
 #include "game/framework/Extensions.h"
 #include "game/framework/KestEvents.h"
 
@@ -117,6 +119,15 @@ void KestAction::OnContact(ActionState inState, eng::GameObject *inOther) {
     Target = inOther;
     if (SelectionState == inState) ProcessAction();
 }
+
+void KestAction::OnTriggerEnter(eng::Collider *inOther) {
+    if (inOther) OnContact(ActionState::OnTriggerEnter, inOther->gameObject());
+}
+void KestAction::OnTriggerExit(eng::Collider *inOther) {
+    if (inOther) OnContact(ActionState::OnTriggerExit, inOther->gameObject());
+}
+void KestAction::OnCollisionEnter(const eng::Collision &inCollision) { OnContact(ActionState::OnCollisionEnter, inCollision.gameObject); }
+void KestAction::OnCollisionExit(const eng::Collision &inCollision) { OnContact(ActionState::OnCollisionExit, inCollision.gameObject); }
 
 void KestAction::ProcessAction() {
     if (DelayInAction == 0.0f)

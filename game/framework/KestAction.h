@@ -12,7 +12,7 @@
 // cannot be found skips the task. Number tasks parse `value` as a whole number; text that is not one
 // logs an error and raises nothing.
 //
-// Contacts: the engine's physics components deliver contacts to OnContact (see the note there).
+// Contacts: trigger and collision callbacks from the physics components go to OnContact.
 #pragma once
 
 #include "engine/core/BoundAction.h"
@@ -117,6 +117,10 @@ public:
     /// Target, and the action runs if `inState` is the configured state. The physics components call
     /// this from their trigger and collision callbacks.
     void OnContact(ActionState inState, eng::GameObject *inOther);
+    void OnTriggerEnter(eng::Collider *inOther) override;
+    void OnTriggerExit(eng::Collider *inOther) override;
+    void OnCollisionEnter(const eng::Collision &inCollision) override;
+    void OnCollisionExit(const eng::Collision &inCollision) override;
 
     /// Acts now (delay 0) or after DelayInAction seconds of scaled game time.
     void ProcessAction();

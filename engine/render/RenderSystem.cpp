@@ -1,0 +1,227 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/UiPainter.h"
+
+#include <chrono>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+namespace {
+RenderSystem *sCurrent = nullptr;
+
+uint64_t MaterialKey(const Color &inColor, bool inUnlit) {
+    const Color32 c = Color32::From(inColor);
+    return (uint64_t(c.r) << 32) | (uint64_t(c.g) << 24) | (uint64_t(c.b) << 16) | (uint64_t(c.a) << 8) | (inUnlit ? 1u : 0u);
+}
+} // namespace
+
+struct RenderSystem::Impl {
+    struct GpuMesh {
+        std::shared_ptr<const MeshData> data;  // held so the address cannot be reused by another mesh
+        MeshHandle handle;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const MeshData *, GpuMesh> meshes;
+    std::unordered_map<uint64_t, std::unique_ptr<Material>> materials;
+    std::unordered_map<const Rigidbody *, Mat4> corrections;
+    std::vector<MeshRenderer *> renderers;
+    std::vector<const MeshData *> evict;
+    uint64_t frame = 0;
+
+    const Material &MaterialFor(RenderDevice &inDevice, const Color &inColor, bool inUnlit) {
+        auto &slot = materials[MaterialKey(inColor, inUnlit)];
+        if (!slot) {
+            slot = std::make_unique<Material>(inColor);
+            if (inUnlit) slot->shader = inDevice.Builtin(BuiltinShader::Unlit);
+            if (inColor.a < 0.999f) slot->blend = BlendMode::Alpha;
+        }
+        return *slot;
+    }
+
+    MeshHandle MeshFor(RenderDevice &inDevice, const std::shared_ptr<const MeshData> &inData, uint32_t &ioUploads) {
+        auto [it, added] = meshes.try_emplace(inData.get());
+        GpuMesh &m = it->second;
+        if (added) {
+            m.data = inData;
+            m.handle = inDevice.CreateMesh(*inData);
+            ++ioUploads;
+            if (!m.handle.IsValid()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", inData->TriangleCount());
+        }
+        m.lastUsed = frame;
+        return m.handle;
+    }
+
+    /// world' = interpolated body pose × inverse(last step pose) × world.
+    const Mat4 *CorrectionFor(const Rigidbody *inBody, float inAlpha) {
+        auto [it, added] = corrections.try_emplace(inBody);
+        if (added) {
+            Vec3 p, lp;
+            Quat q, lq;
+            inBody->InterpolatedPose(inAlpha, p, q);
+            inBody->LastStepPose(lp, lq);
+            it->second = Mat4::TRS(p, q, Vec3::One()) * Mat4::TRS(lp, lq, Vec3::One()).Inverse();
+        }
+        return &it->second;
+    }
+};
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> inDevice)
+    : mDevice(std::move(inDevice)), mPainter(std::make_unique<UiPainter>(*mDevice)), mImpl(std::make_unique<Impl>()) {
+    sCurrent = this;
+}
+
+RenderSystem::~RenderSystem() {
+    Shutdown();
+    mPainter.reset();
+    mDevice.reset();
+    if (sCurrent == this) sCurrent = nullptr;
+}
+
+RenderSystem *RenderSystem::Current() { return sCurrent; }
+
+void RenderSystem::Shutdown() {
+    if (!mImpl) return;
+    for (auto &[ptr, m] : mImpl->meshes) mDevice->DestroyMesh(m.handle);
+    mImpl->meshes.clear();
+}
+
+void RenderSystem::RequestScreenshot(std::string inPath) { mScreenshotPath = std::move(inPath); }
+
+void RenderSystem::Render(float inAlpha) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Impl &m = *mImpl;
+    RenderDevice &d = *mDevice;
+    ++m.frame;
+    mStats = {};
+    World *world = World::Current();
+
+    // Environment: the first enabled settings and light.
+    Environment env;
+    if (world) {
+        for (RenderSettings *s : world->FindObjectsOfType<RenderSettings>()) {
+            if (!s->isActiveAndEnabled()) continue;
+            env.skyTop = s->skyTop;
+            env.skyHorizon = s->skyHorizon;
+            env.skyBottom = s->skyBottom;
+            env.ambientSky = s->ambientSky;
+            env.ambientGround = s->ambientGround;
+            env.fog = s->fog;
+            env.fogColor = s->fogColor;
+            env.fogStart = s->fogStart;
+            env.fogEnd = s->fogEnd;
+            env.sunGlow = s->sunGlow;
+            break;
+        }
+        for (Light *l : world->FindObjectsOfType<Light>()) {
+            if (!l->isActiveAndEnabled()) continue;
+            env.lightDirection = l->transform()->forward().Normalized();
+            env.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1.0f};
+            break;
+        }
+    }
+    d.SetEnvironment(env);
+    const auto &globals = Shader::Globals();
+    for (size_t i = 0; i < globals.size(); ++i) {
+        if (Shader::GlobalIsFloat(i))
+            d.SetGlobalFloat(globals[i].first, globals[i].second.x);
+        else
+            d.SetGlobalVector(globals[i].first, globals[i].second);
+    }
+
+    Camera *cam = world ? Camera::main() : nullptr;
+    mStats.hasCamera = cam != nullptr;
+    ClearDesc clear;
+    CameraView view;
+    if (cam) {
+        view = cam->View();
+        if (!followTag.empty() && !cam->gameObject()->GetComponentInParent<Rigidbody>())
+            if (GameObject *player = world->FindWithTag(followTag))
+                if (auto *body = player->GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId()) {
+                    Vec3 p, lp;
+                    Quat q, lq;
+                    body->InterpolatedPose(inAlpha, p, q);
+                    body->LastStepPose(lp, lq);
+                    view.position = view.position + (p - lp);
+                }
+    } else {
+        clear.sky = false;
+        clear.color = {0.06f, 0.07f, 0.09f, 1.0f};
+    }
+    d.BeginFrame(view, clear);
+
+    if (cam && world) {
+        m.renderers = world->FindObjectsOfType<MeshRenderer>();
+        m.corrections.clear();
+        PhysicsSystem *physics = PhysicsSystem::Current();
+        for (MeshRenderer *r : m.renderers) {
+            if (!r->isActiveAndEnabled()) continue;
+            const std::shared_ptr<const MeshData> &data = r->meshData();
+            if (!data || data->IsEmpty()) continue;
+            const MeshHandle h = m.MeshFor(d, data, mStats.uploads);
+            if (!h.IsValid()) continue;
+            Transform *t = r->transform();
+            Mat4 world = t->localToWorldMatrix();
+            Vec3 anchor = t->position();
+            if (auto *body = r->gameObject()->GetComponentInParent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId()) {
+                const Mat4 &c = *m.CorrectionFor(body, inAlpha);
+                world = c * world;
+                anchor = c.TransformPoint(anchor);
+                ++mStats.interpolated;
+            }
+            d.Draw(h, m.MaterialFor(d, r->color, r->unlit), world);
+            ++mStats.renderers;
+            if (r->castShadow && physics) {
+                RayHit hit;
+                const float kReach = 12.0f;
+                if (physics->Raycast(anchor + Vec3(0, 0.2f, 0), Vec3(0, -1, 0), kReach, hit)) {
+                    // Fades as the object rises, so a jump lifts away from its shadow.
+                    const float fade = 1.0f - hit.distance / kReach;
+                    d.DrawBlobShadow(hit.point + hit.normal * 0.02f, hit.normal, r->shadowRadius * (0.6f + 0.4f * fade),
+                                     0.45f * fade * fade);
+                    ++mStats.shadows;
+                }
+            }
+        }
+    }
+
+    mPainter->BeginFrame();
+    mStats.ui = UiRenderer::DrawCanvases(*mPainter);
+    mStats.guiCommands = UiRenderer::DrawImmediate(*mPainter);
+    mPainter->Flush();
+    d.EndFrame();
+
+    // Meshes nobody drew for a while (a scene unloaded) give their GPU memory back.
+    m.evict.clear();
+    for (auto &[ptr, g] : m.meshes)
+        if (m.frame - g.lastUsed > kEvictFrames) m.evict.push_back(ptr);
+    for (const MeshData *p : m.evict) {
+        d.DestroyMesh(m.meshes[p].handle);
+        m.meshes.erase(p);
+    }
+    mStats.cachedMeshes = uint32_t(m.meshes.size());
+
+    if (!mScreenshotPath.empty()) {
+        std::string err;
+        mScreenshotOk = d.SaveScreenshot(mScreenshotPath, &err);
+        if (mScreenshotOk)
+            Log::Info("screenshot written to {}", mScreenshotPath);
+        else
+            Log::Error("screenshot {} not written: {}", mScreenshotPath, err);
+        mScreenshotPath.clear();
+    }
+    mStats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (present) present();
+}
+
+} // namespace eng

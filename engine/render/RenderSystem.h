@@ -1,0 +1,90 @@
+// RenderSystem: draws the scene each frame — the 3D view from Camera::main(), then the UI canvases,
+// then the immediate-mode GUI — on whichever RenderDevice it was given (GL in the game, null in tests).
+//
+// Per frame (Render, after the immediate GUI ran):
+// - camera: Camera::main(); the aspect comes from the framebuffer. Without a camera only UI is drawn.
+// - environment: the first enabled RenderSettings (sky, fog, ambient) and Light (direction = the
+//   light object's forward, colour × intensity); engine defaults otherwise.
+// - global shader values: everything set through Shader::SetGlobal* is handed to the device.
+// - meshes: every active, enabled MeshRenderer with a mesh. Meshes are uploaded on first use and
+//   cached per MeshData (a renderer that swaps its mesh uploads the new one); a cached mesh no
+//   renderer used for kEvictFrames frames is freed.
+// - interpolation: an object under a Rigidbody (itself or the nearest ancestor) is drawn where the
+//   body is between its last two physics steps: its world matrix is moved by the body's
+//   InterpolatedPose(alpha) × inverse(LastStepPose), so motion is smooth at any frame rate.
+// - the camera: a camera that follows the player reads the player's last step pose, so when the
+//   player is drawn interpolated the camera must move with it or the player would shake on screen.
+//   The camera is shifted by the interpolation offset of the body on the object tagged
+//   `followTag` ("Player"), unless the camera sits under a body of its own.
+// - castShadow: a blob shadow on the ground found by a ray straight down (only when physics runs).
+// - UI: UiRenderer (canvases, then the GUI command list), glyph pages uploaded before the frame ends.
+// After the device's EndFrame a requested screenshot is written, then `present` runs (the window's
+// buffer swap) if set.
+//
+// Failure modes: a mesh that fails to upload (invalid data) is logged once and skipped; a screenshot
+// that cannot be written is logged and reported by ScreenshotSucceeded().
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/render/UiRenderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class RenderDevice;
+class UiPainter;
+
+struct RenderFrameStats {
+    uint32_t renderers = 0;      ///< MeshRenderers drawn (before the device's culling)
+    uint32_t interpolated = 0;   ///< of those, drawn at an interpolated pose
+    uint32_t shadows = 0;
+    uint32_t uploads = 0;        ///< meshes uploaded this frame
+    uint32_t cachedMeshes = 0;   ///< GPU meshes held after the frame
+    bool hasCamera = false;
+    UiRendererStats ui;
+    uint32_t guiCommands = 0;
+    double cpuMs = 0;            ///< time spent in Render, device submission included
+};
+
+class RenderSystem : public EngineSystem {
+public:
+    static constexpr uint64_t kEvictFrames = 300;
+
+    explicit RenderSystem(std::unique_ptr<RenderDevice> inDevice);
+    ~RenderSystem() override;
+    static RenderSystem *Current();
+
+    RenderDevice &device() { return *mDevice; }
+    UiPainter &painter() { return *mPainter; }
+
+    void Render(float inAlpha) override;
+    void Shutdown() override;
+
+    /// Runs after each frame has been drawn (the window's swap).
+    std::function<void()> present;
+    /// Writes the next drawn frame to a PNG file before it is presented.
+    void RequestScreenshot(std::string inPath);
+    bool ScreenshotPending() const { return !mScreenshotPath.empty(); }
+    /// Whether the last requested screenshot was written.
+    bool ScreenshotSucceeded() const { return mScreenshotOk; }
+
+    const RenderFrameStats &LastFrame() const { return mStats; }
+
+    /// Tag of the object whose body the camera's drawn position follows between steps (empty: none).
+    std::string followTag = "Player";
+
+private:
+    struct Impl;
+    std::unique_ptr<RenderDevice> mDevice;
+    std::unique_ptr<UiPainter> mPainter;
+    std::unique_ptr<Impl> mImpl;
+    RenderFrameStats mStats;
+    std::string mScreenshotPath;
+    bool mScreenshotOk = false;
+};
+
+} // namespace eng

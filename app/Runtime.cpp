@@ -9,32 +9,78 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFolder.h"
 #include "engine/ui/UiSystem.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace app {
 
 Runtime::Runtime(const Options &inOptions) : mOptions(inOptions) {}
 
-Runtime::~Runtime() { mEngine.reset(); }
+Runtime::~Runtime() {
+    mEngine.reset();
+    mWindow.reset();
+}
+
+bool Runtime::OpenWindow(std::string &outError) {
+    eng::WindowDesc wd;
+    wd.width = mOptions.width;
+    wd.height = mOptions.height;
+    wd.fullscreen = mOptions.fullscreen;
+    wd.vsync = true;
+    std::string err;
+    mWindow = eng::Window::Create(wd, &err);
+    if (!mWindow) {
+        outError = "cannot open the window: " + err + " (--headless runs without one)";
+        return false;
+    }
+    const eng::PixelSize px = mWindow->DrawableSize();
+    auto device = eng::CreateGlRenderDevice(
+        {eng::Window::GetGlProcAddress, mWindow->Profile() == eng::GlProfile::Es30, px.width, px.height}, &err);
+    if (!device) {
+        outError = "cannot start the renderer: " + err;
+        return false;
+    }
+    eng::Log::Info("window {}x{} ({}), {}", px.width, px.height, mWindow->IsFullscreen() ? "full screen" : "windowed",
+                   mWindow->GlVersion());
+    eng::RenderDevice *raw = device.get();
+    // The event pump first: every other system sees this frame's input.
+    mEngine->AddSystem(std::make_unique<eng::PlatformSystem>(mWindow.get(), mEngine->input(), raw));
+    auto render = std::make_unique<eng::RenderSystem>(std::move(device));
+    eng::Window *window = mWindow.get();
+    render->present = [window] { window->Swap(); };
+    mRender = render.get();
+    mPendingRender = std::move(render);
+    mEngine->input().SetScreenSize(px.width, px.height);
+    return true;
+}
 
 bool Runtime::Boot(std::string &outError) {
     if (!mOptions.contentDir.empty()) eng::Content::SetRoot(mOptions.contentDir);
     eng::EngineConfig config;
     mEngine = std::make_unique<eng::Engine>(config);
+    if (!mOptions.headless && !OpenWindow(outError)) return false;
     std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
     mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
     mEngine->AddSystem(std::make_unique<eng::PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<eng::UiSystem>());
     // Headless runs simulate sound on the null device, so every behaviour runs as it would with sound.
     mEngine->AddSystem(std::make_unique<eng::AudioSystem>(eng::CreateAudioDevice(!mOptions.headless)));
-    mEngine->input().SetScreenSize(mOptions.width, mOptions.height);
+    // Drawing comes after every other system's frame work.
+    if (mPendingRender) mEngine->AddSystem(std::move(mPendingRender));
+    if (!mWindow) mEngine->input().SetScreenSize(mOptions.width, mOptions.height);
 
     if (!mEngine->scenes().LoadBuildOrder()) {
         outError = "cannot read the scene list (" + eng::Content::Root() + "/build_order.json)";
@@ -147,8 +193,41 @@ int Runtime::RunRide() {
     return watch->finished && replayOk ? 0 : 1;
 }
 
+int Runtime::RunWindowed() {
+    using Clock = std::chrono::steady_clock;
+    const bool fixed = !mOptions.screenshot.empty() && mOptions.frames >= 0;
+    const int budget = mOptions.frames;
+    // Without vsync (refused, or an off-screen driver) frames are held to this rate.
+    const auto minFrame = std::chrono::microseconds(1000000 / 144);
+    auto last = Clock::now();
+    int frames = 0;
+    while (!mEngine->quitRequested() && (budget < 0 || frames < budget)) {
+        const auto now = Clock::now();
+        const double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (fixed && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
+        mEngine->RunFrame(fixed ? mEngine->config().headlessFrameTime : delta);
+        ++frames;
+        const auto spent = Clock::now() - now;
+        if (!fixed && spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
+    }
+    if (!mOptions.screenshot.empty() && (!fixed || frames == 0)) {
+        // Quit by the player: one more frame of what was on screen, written out.
+        mRender->RequestScreenshot(mOptions.screenshot);
+        mEngine->RunFrame(0.0);
+    }
+    eng::Log::Info("ran {} frames, scene \"{}\"", frames, mEngine->scenes().GetActiveScene().name);
+    if (!mOptions.screenshot.empty() && !mRender->ScreenshotSucceeded()) return 1;
+    return 0;
+}
+
 int Runtime::Run() {
     if (!mOptions.ride.empty()) return RunRide();
+    if (mWindow) return RunWindowed();
+    if (!mOptions.screenshot.empty()) {
+        std::fprintf(stderr, "throttle: --screenshot needs the window (drop --headless; SDL_VIDEODRIVER=offscreen draws without a display)\n");
+        return 2;
+    }
     int frames = mOptions.frames;
     if (frames < 0) {
         frames = 600;

@@ -1,5 +1,15 @@
-// Runtime: builds an Engine with the systems a run needs (save store, physics, UI, and later sound,
-// window and renderer) from the command-line options, and runs it.
+// Runtime: builds an Engine with the systems a run needs from the command-line options, and runs it.
+//
+// Headless (--headless, and every --ride): save store, physics, UI and simulated sound, no window and
+// no GL; frames advance by the fixed headless frame time without sleeping, so runs are deterministic.
+// Windowed (the game): the same plus the window with its GL context, the platform event pump (keys,
+// mouse, touches, a controller, focus, resize, quit), real sound (the null device when none opens) and
+// the renderer. Frames follow real time from a steady clock with vsync on, until the player quits or
+// --frames runs out. With --screenshot the run advances by the fixed frame time instead, so frame N is
+// the same picture on every machine, and the last frame is written as a PNG.
+//
+// Teardown order matters: the engine (and with it the renderer's GPU resources) goes before the window
+// that owns the GL context.
 #pragma once
 
 #include "Options.h"
@@ -8,6 +18,11 @@
 
 #include <memory>
 #include <string>
+
+namespace eng {
+class Window;
+class RenderSystem;
+} // namespace eng
 
 namespace app {
 
@@ -26,12 +41,21 @@ public:
     eng::Engine &engine() { return *mEngine; }
     const Options &options() const { return mOptions; }
 
+    bool isWindowed() const { return mWindow != nullptr; }
+    /// The renderer of a windowed run, else null.
+    eng::RenderSystem *renderer() const { return mRender; }
+
 private:
+    bool OpenWindow(std::string &outError);
     bool SetUpRide(std::string &outError);
     int RunRide();
+    int RunWindowed();
 
     Options mOptions;
+    std::unique_ptr<eng::Window> mWindow;  // declared first: destroyed after the engine
     std::unique_ptr<eng::Engine> mEngine;
+    eng::RenderSystem *mRender = nullptr;
+    std::unique_ptr<eng::RenderSystem> mPendingRender;  // made with the window, added after the others
 };
 
 } // namespace app

@@ -20,10 +20,6 @@ int main(int argc, char **argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (!options->headless && options->ride.empty()) {
-        // The window and renderer are not wired into the game yet.
-        std::fprintf(stderr, "throttle: no renderer in this build yet; running headless\n");
-    }
     if (!options->ride.empty()) options->headless = true;
     app::Runtime runtime(*options);
     if (!runtime.Boot(error)) {

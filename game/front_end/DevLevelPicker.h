@@ -1,0 +1,24 @@
+// DevLevelPicker: the developer level screen's one piece of logic, until the menus exist.
+//
+// The screen's level buttons are KestButtons named "Level01" .. "Level12" that load the ride scene
+// (LoadLevel "Airport_1"). Zero-padded names matter: a release announces its name to every button
+// whose name it contains, and "Level12" contains "Level1". This behaviour hears the same release
+// and stores the level number first (game data's level_no and RideSession::requestedLevel), so the
+// ride scene builds that level. Escape (the back key) quits from this screen.
+#pragma once
+
+#include "game/framework/Kest.h"
+
+class DevLevelPicker : public Kest {
+    ENG_COMPONENT(DevLevelPicker, Kest)
+public:
+    static void Reflect(eng::TypeBuilder<DevLevelPicker> &t);
+
+    /// Prefix of the level buttons' names; the rest of the name is the level number.
+    std::string buttonPrefix = "Level";
+    /// The level chosen last (0 before any).
+    int chosenLevel = 0;
+
+    void Update() override;
+    void OnButtonClick(const Sender &sender, const KestEventArgs &args) override;
+};

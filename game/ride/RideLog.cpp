@@ -1,0 +1,70 @@
+#include "game/ride/RideLog.h"
+
+#include "game/framework/KestEvents.h"
+#include "game/ride/bikeController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace eng;
+
+ENG_DEFINE_COMPONENT(RideLog)
+void RideLog::Reflect(TypeBuilder<RideLog> &) {}
+
+void RideLog::OnEnable() {
+    KestEvents::OnGameStart.Subscribe<&RideLog::OnGameStart>(this);
+    KestEvents::OnPlayerRespawn.Subscribe<&RideLog::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Subscribe<&RideLog::OnGameComplete>(this);
+    KestEvents::OnGameEnd.Subscribe<&RideLog::OnGameEnd>(this);
+}
+
+void RideLog::OnDisable() {
+    KestEvents::OnGameStart.Unsubscribe<&RideLog::OnGameStart>(this);
+    KestEvents::OnPlayerRespawn.Unsubscribe<&RideLog::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Unsubscribe<&RideLog::OnGameComplete>(this);
+    KestEvents::OnGameEnd.Unsubscribe<&RideLog::OnGameEnd>(this);
+}
+
+void RideLog::Update() {
+    // No hub event marks a crash: the bike hands the rider to the ragdoll, so watch for that.
+    if (!mRiding) return;
+    bool ragdoll = false;
+    if (GameObject *p = FindWithTag("Player"))
+        if (auto *bike = p->GetComponent<bikeController>())
+            if (GameObject *r = bike->RagdollObject.Get()) ragdoll = r->activeInHierarchy();
+    if (ragdoll && !crashed) Log::Info("ride: crash at {:.2f} s", Time::timeAsDouble() - startTime);
+    crashed = ragdoll;
+}
+
+void RideLog::OnGameStart(const Sender &, const KestEventArgs &) {
+    respawns = 0;
+    crashed = false;
+    mRiding = true;
+    mOver = false;
+    startTime = Time::timeAsDouble();
+    Log::Info("ride: start");
+}
+
+void RideLog::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
+    ++respawns;
+    crashed = false;
+    Log::Info("ride: respawn {}", respawns);
+}
+
+void RideLog::OnGameComplete(const Sender &, const KestEventArgs &) {
+    if (mOver) return;
+    mOver = true;
+    mRiding = false;
+    Log::Info("ride: finish {:.2f} s", Time::timeAsDouble() - startTime);
+}
+
+void RideLog::OnGameEnd(const Sender &, const KestEventArgs &) {
+    // The bike raises it on every step once the ride is lost; one line is enough.
+    if (mOver) return;
+    mOver = true;
+    mRiding = false;
+    Log::Info("ride: game over after {} respawns", respawns);
+}

@@ -1,0 +1,38 @@
+// RideLog: one clear log line per ride event, for people watching a run and for scripts that check
+// one (tools/play_session.sh reads them):
+//
+//   ride: start                  OnGameStart
+//   ride: crash                  the rider came off (the ragdoll took over)
+//   ride: respawn N              OnPlayerRespawn; N counts the respawns of this ride
+//   ride: finish 12.34 s         OnGameComplete, with the ride's game time since the start
+//   ride: game over              OnGameEnd
+//
+// Put it on a persistent object (the runtime does) and it reports every ride of the run.
+#pragma once
+
+#include "game/framework/KestEvent.h"
+
+#include "engine/core/Component.h"
+
+class RideLog : public eng::Behaviour {
+    ENG_COMPONENT(RideLog, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<RideLog> &t);
+
+    int respawns = 0;
+    double startTime = 0;
+    bool crashed = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    void OnGameStart(const Sender &, const KestEventArgs &);
+    void OnPlayerRespawn(const Sender &, const KestEventArgs &);
+    void OnGameComplete(const Sender &, const KestEventArgs &);
+    void OnGameEnd(const Sender &, const KestEventArgs &);
+
+private:
+    bool mRiding = false;
+    bool mOver = false;
+};

@@ -84,7 +84,7 @@ private:
     bool mStarted = false;
     bool mStartQueued = false;
     bool mDestroyed = false;  // destruction requested for this component alone
-    int mUpdateSlot = -1;     // index in the World's behaviour list, behaviours only
+    int mPhaseSlot[kHookCount] = {-1, -1, -1, -1};  // index in each of the World's phase lists
 
 protected:
     bool HasStarted() const { return mStarted; }

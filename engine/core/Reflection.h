@@ -425,11 +425,25 @@ private:
     TypeInfo &mInfo;
 };
 
+/// The per-frame entry points a behaviour type overrides, found from the types of its members.
+template <class T> constexpr unsigned DetectHooks() {
+    unsigned h = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        using Base = void (Behaviour::*)();
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) h |= HookFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Base>) h |= HookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) h |= HookLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::OnGUI), Base>) h |= HookOnGUI;
+    }
+    return h;
+}
+
 template <class T> TypeInfo BuildTypeInfo(const char *inName, const TypeInfo *inBase) {
     TypeInfo info;
     info.name = inName;
     info.base = inBase;
     info.isBehaviour = std::is_base_of_v<Behaviour, T>;
+    info.hooks = DetectHooks<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(info);

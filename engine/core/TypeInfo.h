@@ -23,6 +23,9 @@ class LoadContext;
 class SaveContext;
 using Json = nlohmann::json;
 
+enum Hook : unsigned { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookOnGUI = 8 };
+inline constexpr int kHookCount = 4;
+
 /// What kind of argument a by-name operation takes.
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 
@@ -54,6 +57,9 @@ public:
     std::vector<FieldInfo> fields;  // own fields only
     std::vector<OpInfo> ops;        // own operations only
     bool isBehaviour = false;
+    /// Which per-frame entry points the type overrides (HookFixedUpdate...): only those behaviours
+    /// are visited in each phase, so scenery with no per-frame code costs nothing per frame.
+    unsigned hooks = 0;
     /// Only one component of this type per object (Transform, Rigidbody).
     bool unique = false;
 

@@ -14,7 +14,7 @@ World::World() {
     ENG_ASSERT(!sCurrent, "only one World at a time");
     sCurrent = this;
     mObjects.reserve(1024);
-    mBehaviours.reserve(1024);
+    for (auto &p : mPhase) p.reserve(256);
 }
 
 World::~World() {
@@ -59,10 +59,11 @@ Component *World::AttachComponent(GameObject *ioObject, const TypeInfo &inType) 
     ObjectTable::Register(raw);
     raw->mGameObject = ioObject;
     ioObject->mComponents.push_back(std::move(c));
-    if (inType.isBehaviour) {
-        raw->mUpdateSlot = (int)mBehaviours.size();
-        mBehaviours.push_back(static_cast<Behaviour *>(raw));
-    }
+    for (int p = 0; p < kHookCount; ++p)
+        if (inType.hooks & (1u << p)) {
+            raw->mPhaseSlot[p] = (int)mPhase[p].size();
+            mPhase[p].push_back(static_cast<Behaviour *>(raw));
+        }
     return raw;
 }
 
@@ -288,7 +289,8 @@ void World::DestroyComponentNow(Component *ioComponent) {
         ioComponent->mAwoken = false;
         ioComponent->OnDestroy();
     }
-    if (ioComponent->mUpdateSlot >= 0) mBehaviours[ioComponent->mUpdateSlot] = nullptr;
+    for (int p = 0; p < kHookCount; ++p)
+        if (ioComponent->mPhaseSlot[p] >= 0) mPhase[p][ioComponent->mPhaseSlot[p]] = nullptr;
     auto &list = go->mComponents;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == ioComponent) {
@@ -309,7 +311,8 @@ void World::FreeTree(GameObject *ioObject) {
         mRoots.erase(std::remove(mRoots.begin(), mRoots.end(), ioObject), mRoots.end());
     }
     for (auto &c : ioObject->mComponents)
-        if (c->mUpdateSlot >= 0) mBehaviours[c->mUpdateSlot] = nullptr;
+        for (int p = 0; p < kHookCount; ++p)
+            if (c->mPhaseSlot[p] >= 0) mPhase[p][c->mPhaseSlot[p]] = nullptr;
     ioObject->mComponents.clear();
     ioObject->mTransform = nullptr;
     for (auto &o : mObjects)
@@ -322,14 +325,17 @@ void World::FreeTree(GameObject *ioObject) {
 
 void World::CompactLists() {
     mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), nullptr), mObjects.end());
-    size_t w = 0;
-    for (size_t r = 0; r < mBehaviours.size(); ++r) {
-        Behaviour *b = mBehaviours[r];
-        if (!b) continue;
-        static_cast<Component *>(b)->mUpdateSlot = (int)w;
-        mBehaviours[w++] = b;
+    for (int p = 0; p < kHookCount; ++p) {
+        auto &list = mPhase[p];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Behaviour *b = list[r];
+            if (!b) continue;
+            static_cast<Component *>(b)->mPhaseSlot[p] = (int)w;
+            list[w++] = b;
+        }
+        list.resize(w);
     }
-    mBehaviours.resize(w);
     mNeedsCompaction = false;
 }
 
@@ -460,18 +466,26 @@ inline bool Runs(const Behaviour *b) {
 }
 } // namespace
 
-#define ENG_RUN_PHASE(Call)                                                                                       \
-    size_t n = mBehaviours.size();                                                                                \
-    for (size_t i = 0; i < n; ++i) {                                                                              \
-        Behaviour *b = mBehaviours[i];                                                                            \
-        if (b && Runs(b) && static_cast<Component *>(b)->mStarted) b->Call();                                     \
+void World::RunPhase(int inPhase) {
+    // Behaviours created during the phase wait for their Start; the list may grow meanwhile.
+    auto &list = mPhase[inPhase];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour *b = list[i];
+        if (!b || !Runs(b) || !static_cast<Component *>(b)->mStarted) continue;
+        switch (inPhase) {
+        case 0: b->FixedUpdate(); break;
+        case 1: b->Update(); break;
+        case 2: b->LateUpdate(); break;
+        default: b->OnGUI(); break;
+        }
     }
+}
 
-void World::RunFixedUpdate() { ENG_RUN_PHASE(FixedUpdate) }
-void World::RunUpdate() { ENG_RUN_PHASE(Update) }
-void World::RunLateUpdate() { ENG_RUN_PHASE(LateUpdate) }
-void World::RunOnGUI() { ENG_RUN_PHASE(OnGUI) }
-#undef ENG_RUN_PHASE
+void World::RunFixedUpdate() { RunPhase(0); }
+void World::RunUpdate() { RunPhase(1); }
+void World::RunLateUpdate() { RunPhase(2); }
+void World::RunOnGUI() { RunPhase(3); }
 
 // --- free functions --------------------------------------------------------------------------------
 

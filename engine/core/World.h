@@ -109,7 +109,10 @@ private:
     void CompactLists();
 
     std::vector<std::unique_ptr<GameObject>> mObjects;  // creation order; null slots until compaction
-    std::vector<Behaviour *> mBehaviours;               // creation order; null slots until compaction
+    /// Per phase (FixedUpdate, Update, LateUpdate, OnGUI): the behaviours whose type overrides it,
+    /// in creation order; null slots until compaction.
+    std::vector<Behaviour *> mPhase[kHookCount];
+    void RunPhase(int inPhase);
     std::vector<GameObject *> mRoots;
     std::vector<Ref<Component>> mPendingStarts;
     std::vector<ObjectId> mDestroyQueue;

@@ -107,17 +107,22 @@ Vec3 Rigidbody::position() const { return mBody && World_() ? World_()->GetPosit
 Quat Rigidbody::rotation() const { return mBody && World_() ? World_()->GetRotation(mBody) : transform()->rotation(); }
 
 void Rigidbody::SetPosition(const Vec3 &p) {
+    // Writing the position the body already has would only ripple through the transform tree.
+    if (mBody && p == mCurrPos && World_() && World_()->GetPosition(mBody) == p) return;
     if (auto *w = World_()) w->SetPosition(mBody, p);
     transform()->SetPosition(p);
     mSyncedVersion = transform()->Version();
-    mCurrPos = mPrevPos = p;
+    // A small correction keeps drawing smooth between steps; a teleport must not streak.
+    if ((p - mCurrPos).LengthSq() > 4.0f) mPrevPos = p;
+    mCurrPos = p;
 }
 
 void Rigidbody::SetRotation(const Quat &q) {
     if (auto *w = World_()) w->SetRotation(mBody, q);
     transform()->SetRotation(q);
     mSyncedVersion = transform()->Version();
-    mCurrRot = mPrevRot = q;
+    if (Angle(q, mCurrRot) > 30.0f) mPrevRot = q;
+    mCurrRot = q;
 }
 
 Vec3 Rigidbody::centerOfMass() const { return World_() ? World_()->GetCenterOfMass(mBody) : Vec3{}; }

@@ -14,6 +14,14 @@ void Canvas::Reflect(TypeBuilder<Canvas> &t) {
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
+static std::vector<Canvas *> &Registry() {
+    static std::vector<Canvas *> sCanvases;
+    return sCanvases;
+}
+const std::vector<Canvas *> &Canvas::Enabled() { return Registry(); }
+void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnDisable() { std::erase(Registry(), this); }
+
 float Canvas::scaleFactor() const {
     float w = (float)Screen::width(), h = (float)Screen::height();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;

@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace eng {
 
 class Canvas : public Behaviour {
@@ -26,6 +28,11 @@ public:
     Vec2 size() const;
     Vec2 ScreenToCanvas(Vec2 inScreenPixels) const { return inScreenPixels / scaleFactor(); }
     Vec2 CanvasToScreen(Vec2 inCanvas) const { return inCanvas * scaleFactor(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Every enabled canvas on an active object, in the order they were enabled.
+    static const std::vector<Canvas *> &Enabled();
 };
 
 } // namespace eng

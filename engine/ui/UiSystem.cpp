@@ -81,11 +81,11 @@ UiSystem::~UiSystem() {
 UiSystem *UiSystem::Current() { return sCurrent; }
 
 std::vector<Canvas *> UiSystem::SortedCanvases() const {
-    std::vector<Canvas *> out = World::Get().FindObjectsOfType<Canvas>();
+    std::vector<Canvas *> out = Canvas::Enabled();
     // Nested canvases draw with their parent's tree.
     std::erase_if(out, [](Canvas *c) {
         Transform *p = c->transform()->parent();
-        return !c->isActiveAndEnabled() || (p && p->gameObject()->GetComponentInParent<Canvas>());
+        return p && p->gameObject()->GetComponentInParent<Canvas>();
     });
     std::stable_sort(out.begin(), out.end(), [](Canvas *a, Canvas *b) { return a->sortingOrder < b->sortingOrder; });
     return out;
@@ -166,6 +166,10 @@ void UiSystem::Release(PointerState &s, Vec2 inPos) {
 }
 
 void UiSystem::Hover(PointerState &s, Vec2 inPos) {
+    // Hovering only changes when the pointer moves (or what is under it changes, at the next move).
+    if (s.hoverValid && inPos == s.hoverPos) return;
+    s.hoverValid = true;
+    s.hoverPos = inPos;
     GameObject *now = RaycastTopmost(inPos);
     GameObject *before = s.hover.Get();
     if (now == before) return;

@@ -37,6 +37,8 @@ private:
         PointerEventData data;
         Ref<GameObject> dragTarget;
         Ref<GameObject> hover;
+        Vec2 hoverPos;
+        bool hoverValid = false;
         bool eligibleForClick = false;
     };
     PointerState &StateFor(int inId);

@@ -36,9 +36,32 @@ void Autopilot::ReadLevel() {
     }
     std::sort(mGround.begin(), mGround.end(), [](const Span &a, const Span &b) { return a.x0 < b.x0; });
     mRead = !mGround.empty();
+    mHeights.clear();
+    if (!mRead) return;
+    mX0 = mGround.front().x0;
+    float x1 = mX0;
+    for (const Span &sp : mGround) x1 = std::max(x1, sp.x1);
+    size_t n = (size_t)((x1 - mX0) / kCell) + 2;
+    mHeights.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        float y, slope;
+        mHeights[i] = GroundFromSpans(mX0 + i * kCell, y, slope) ? y : NAN;
+    }
 }
 
 bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
+    float f = (inX - mX0) / kCell;
+    if (mHeights.empty() || f < 0 || f >= (float)(mHeights.size() - 1)) return false;
+    size_t i = (size_t)f;
+    float a = mHeights[i], b = mHeights[i + 1];
+    if (std::isnan(a) || std::isnan(b)) return GroundFromSpans(inX, outY, outSlope);
+    float t = f - (float)i;
+    outY = a + (b - a) * t;
+    outSlope = (b - a) / kCell;
+    return true;
+}
+
+bool Autopilot::GroundFromSpans(float inX, float &outY, float &outSlope) const {
     bool found = false;
     for (const Span &s : mGround) {
         if (inX < s.x0 || inX > s.x1) continue;
@@ -60,7 +83,7 @@ bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
 bool Autopilot::PredictLanding(const Vec3 &inPos, const Vec3 &inVel, float &outX) const {
     Vec3 p = inPos, v = inVel;
     const float dt = 0.02f;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 200; ++i) {
         v.y -= 9.81f * dt;
         p += v * dt;
         float gy, slope;

@@ -35,9 +35,14 @@ private:
     };
     void ReadLevel();
     bool GroundAt(float inX, float &outY, float &outSlope) const;
+    bool GroundFromSpans(float inX, float &outY, float &outSlope) const;
     bool PredictLanding(const eng::Vec3 &inPos, const eng::Vec3 &inVel, float &outX) const;
 
     std::vector<Span> mGround;
+    // The ground sampled every kCell metres from mX0 (NaN over gaps): height look-ups in O(1).
+    static constexpr float kCell = 0.25f;
+    float mX0 = 0;
+    std::vector<float> mHeights;
     bool mRead = false;
     float mStuckSeconds = 0.0f;
 };

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 using namespace eng;
 
 ENG_DEFINE_COMPONENT(RiderPose)
@@ -47,6 +49,12 @@ void RiderPose::LateUpdate() {
     mTuck = Lerp(mTuck, Clamp01(a->GetFloat("posey")), k);
     mFoot = Lerp(mFoot, mFootLeft > 0 ? 1.0f : 0.0f, Clamp01(dt * 8.0f));
 
+    // A held pose writes nothing: bone writes ripple through the rider's transform tree.
+    if (std::fabs(mLean - mAppliedLean) < 1e-4f && std::fabs(mTuck - mAppliedTuck) < 1e-4f && std::fabs(mFoot - mAppliedFoot) < 1e-4f)
+        return;
+    mAppliedLean = mLean;
+    mAppliedTuck = mTuck;
+    mAppliedFoot = mFoot;
     auto pose = [&](Ref<Transform> &inBone, float inPitch, float inRoll = 0.0f) {
         if (Transform *t = inBone.Get()) t->SetLocalRotation(RestOf(t) * Quat::Euler(inPitch, 0, inRoll));
     };

@@ -36,4 +36,5 @@ private:
     eng::Quat RestOf(const eng::Transform *inBone) const;
     std::vector<Rest> mRest;
     float mLean = 0, mTuck = 0, mFoot = 0, mFootLeft = 0;
+    float mAppliedLean = -99, mAppliedTuck = -99, mAppliedFoot = -99;
 };

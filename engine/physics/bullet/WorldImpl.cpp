@@ -77,6 +77,9 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDesc &inDesc) {
     mSolver = std::make_unique<btSequentialImpulseConstraintSolver>();
     mFilter = std::make_unique<OverlapFilter>(*this);
     mWorld = std::make_unique<DynamicsWorld>(*this, mDispatcher.get(), mBroadphase.get(), mSolver.get(), mConfig.get());
+    // Static geometry never moves by itself (its pose setter refreshes its bounds), so each step only
+    // the active objects need their bounds recomputed: a level's hundreds of static pieces cost nothing.
+    mWorld->setForceUpdateAllAabbs(false);
     mWorld->getPairCache()->setOverlapFilterCallback(mFilter.get());
     mWorld->setGravity(ToBt(inDesc.gravity));
     mWorld->getSolverInfo().m_numIterations = std::max(1, inDesc.solverIterations);
@@ -304,6 +307,7 @@ void PhysicsWorld::Impl::AttachCollider(uint32_t inSlot) {
     int flags = c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (c.body == kNoSlot) {
         o.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        o.setActivationState(ISLAND_SLEEPING);
         o.setWorldTransform(c.LocalShapeTransform());
     } else {
         // A trigger riding on a body: a kinematic-flagged object re-posed to follow the body.

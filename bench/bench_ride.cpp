@@ -1,0 +1,100 @@
+// Ride costs, headless on one core: simulated seconds per wall second for whole levels ridden by the
+// autopilot (goal: at least 1000 times real time), and one physics step of the bike with its ragdoll
+// tumbling (the most expensive moment of a ride).
+#include "game/ride/Autopilot.h"
+#include "game/ride/RideRecord.h"
+#include "game/ride/RideSession.h"
+#include "game/ride/bikeController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace eng;
+
+namespace {
+
+std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
+    auto e = std::make_unique<Engine>();
+    e->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
+    e->AddSystem(std::make_unique<PhysicsSystem>());
+    e->AddSystem(std::make_unique<UiSystem>());
+    e->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
+    RideSession::requestedLevel = inLevel;
+    RideSession::requestedAutoStart = true;
+    e->scenes().LoadNow("Airport_1");
+    GameObject *runner = GameObject::Create("RideRunner");
+    runner->AddComponent<RideWatch>();
+    if (inAutopilot) runner->AddComponent<Autopilot>();
+    return e;
+}
+
+void BM_RideWholeLevels(benchmark::State &state) {
+    Log::SetMinLevel(LogLevel::Warning);
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        for (int level = 1; level <= 12; ++level) {
+            auto e = HeadlessRide(level, true);
+            RideWatch *w = FindObjectOfType<RideWatch>();
+            auto t0 = std::chrono::steady_clock::now();
+            int frames = 0;
+            while (!w->finished && !w->gameOver && frames < 60 * 120) {
+                e->RunFrame(1.0 / 60.0);
+                ++frames;
+            }
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            simulated += frames / 60.0;
+        }
+    }
+    state.counters["simulated s / wall s"] = simulated / wall;
+    state.counters["ride seconds"] = simulated / state.iterations();
+}
+BENCHMARK(BM_RideWholeLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PhysicsStepBikeAndTumblingRagdoll(benchmark::State &state) {
+    Log::SetMinLevel(LogLevel::Warning);
+    auto e = HeadlessRide(3, false);
+    e->RunFrames(30);
+    bikeController *bike = FindWithTag("Player")->GetComponent<bikeController>();
+    auto *rb = bike->GetComponent<Rigidbody>();
+    // Crash into the air and keep the ragdoll out: the bike and eleven bones all simulate.
+    bike->RagdollObject->SetActive(true);
+    rb->SetConstraints(0);
+    rb->SetVelocity({8, 6, 0});
+    bike->SetEnabled(false);
+    for (auto _ : state) {
+        e->RunFrame(0.02);  // exactly one physics step per frame
+        if (rb->position().y < -5.0f) {
+            state.PauseTiming();
+            rb->SetPosition({rb->position().x, 4, 0});
+            state.ResumeTiming();
+        }
+    }
+    state.counters["steps/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PhysicsStepBikeAndTumblingRagdoll)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepBikeRiding(benchmark::State &state) {
+    Log::SetMinLevel(LogLevel::Warning);
+    auto e = HeadlessRide(1, true);
+    e->RunFrames(60);
+    for (auto _ : state) e->RunFrame(0.02);
+    state.counters["steps/s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PhysicsStepBikeRiding)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include "game/ride/Autopilot.h"
+#include "game/ride/RideLog.h"
 #include "game/ride/RideRecord.h"
 #include "game/ride/RideSession.h"
 
@@ -57,7 +58,12 @@ bool Runtime::OpenWindow(std::string &outError) {
                    mWindow->GlVersion());
     eng::RenderDevice *raw = device.get();
     // The event pump first: every other system sees this frame's input.
-    mEngine->AddSystem(std::make_unique<eng::PlatformSystem>(mWindow.get(), mEngine->input(), raw));
+    auto *platform = mEngine->AddSystem(std::make_unique<eng::PlatformSystem>(mWindow.get(), mEngine->input()));
+    platform->onResize = [raw](int w, int h) { raw->SetFramebufferSize(w, h); };
+    // Sound holds while the game is in the background (the audio system is added after this one).
+    platform->onFocus = [](bool focused) {
+        if (eng::AudioSystem *a = eng::AudioSystem::Current()) a->SetFocused(focused);
+    };
     auto render = std::make_unique<eng::RenderSystem>(std::move(device));
     eng::Window *window = mWindow.get();
     render->present = [window] { window->Swap(); };
@@ -100,6 +106,11 @@ bool Runtime::Boot(std::string &outError) {
         RideSession::requestedAutoStart = true;
         if (mOptions.scene.empty()) mOptions.scene = "Airport_1";
     }
+    // Ride events as log lines, for every ride of the run (people and scripts read them).
+    eng::GameObject *log = eng::GameObject::Create("RideLog");
+    log->AddComponent<RideLog>();
+    eng::DontDestroyOnLoad(log);
+
     std::string first = mOptions.scene;
     if (first.empty()) {
         const std::string *n = mEngine->scenes().NameAtBuildIndex(0);

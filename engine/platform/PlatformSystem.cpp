@@ -1,17 +1,14 @@
 #include "engine/platform/PlatformSystem.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
-#include "engine/render/RenderDevice.h"
 
 #include <cmath>
 
 namespace eng {
 
-PlatformSystem::PlatformSystem(Window *inWindow, InputState &ioInput, RenderDevice *inDevice)
-    : mWindow(inWindow), mInput(ioInput), mDevice(inDevice) {}
+PlatformSystem::PlatformSystem(Window *inWindow, InputState &ioInput) : mWindow(inWindow), mInput(ioInput) {}
 
 void PlatformSystem::PollEvents() {
     if (!mWindow) return;
@@ -149,7 +146,6 @@ void PlatformSystem::Apply(const PlatformEvent &e) {
     case PlatformEventType::WindowResized:
         if (e.width > 0 && e.height > 0) {
             mInput.SetScreenSize(e.width, e.height);
-            if (mDevice) mDevice->SetFramebufferSize(e.width, e.height);
             if (onResize) onResize(e.width, e.height);
         }
         break;
@@ -157,7 +153,7 @@ void PlatformSystem::Apply(const PlatformEvent &e) {
     case PlatformEventType::AppBackground:
         if (!mFocused) break;
         mFocused = false;
-        if (AudioSystem *a = AudioSystem::Current()) a->SetFocused(false);
+        if (onFocus) onFocus(false);
         ReleaseEverything();
         Log::Info("window: focus lost, sound paused");
         break;
@@ -165,7 +161,7 @@ void PlatformSystem::Apply(const PlatformEvent &e) {
     case PlatformEventType::AppForeground:
         if (mFocused) break;
         mFocused = true;
-        if (AudioSystem *a = AudioSystem::Current()) a->SetFocused(true);
+        if (onFocus) onFocus(true);
         Log::Info("window: focus back, sound resumed");
         break;
     case PlatformEventType::Quit:

@@ -10,13 +10,16 @@
 // - a controller: the left stick onto the named axes "Horizontal" and "Vertical" (up positive), and
 //   past half deflection onto the arrow keys, like the d-pad, so the ride's key controls work on a
 //   pad; A is "Submit" (and Return), B and Back are the back key (Escape), Start is P (pause).
-// - resize: InputState::SetScreenSize and RenderDevice::SetFramebufferSize.
-// - focus lost / app to background: audio holds (AudioSystem::SetFocused(false)) and everything held
-//   is released the way the game sees a release (key-up, pointer-up, touch cancelled), so no
-//   throttle stays open in the background. Focus regained: audio resumes.
+// - resize: InputState::SetScreenSize, then onResize (the runtime resizes the renderer's framebuffer).
+// - focus lost / app to background: onFocus(false) (the runtime holds the sound through
+//   AudioSystem::SetFocused) and everything held is released the way the game sees a release (key-up,
+//   pointer-up, touch cancelled), so no throttle stays open in the background. Focus regained:
+//   onFocus(true).
 // - quit: Engine::RequestQuit.
 //
-// Apply() takes one event directly, for tests and for tools that script the platform.
+// The sound and the renderer are reached through the two callbacks so this library links against
+// the engine core alone. Apply() takes one event directly, for tests and for tools that script the
+// platform.
 #pragma once
 
 #include "engine/core/Engine.h"
@@ -30,13 +33,12 @@
 namespace eng {
 
 class Window;
-class RenderDevice;
 class InputState;
 
 class PlatformSystem : public EngineSystem {
 public:
-    /// inWindow may be null (no pump: events arrive through Apply only); inDevice may be null.
-    PlatformSystem(Window *inWindow, InputState &ioInput, RenderDevice *inDevice = nullptr);
+    /// inWindow may be null (no pump: events arrive through Apply only).
+    PlatformSystem(Window *inWindow, InputState &ioInput);
 
     void PollEvents() override;
     void Apply(const PlatformEvent &inEvent);
@@ -44,6 +46,8 @@ public:
     bool focused() const { return mFocused; }
     /// Runs after a resize has been applied (new drawable size in pixels).
     std::function<void(int, int)> onResize;
+    /// Runs when the window loses (false) or regains (true) the focus.
+    std::function<void(bool)> onFocus;
 
     static constexpr float kStickDeadZone = 0.2f;
     static constexpr float kStickKeyThreshold = 0.5f;
@@ -56,7 +60,6 @@ private:
 
     Window *mWindow;
     InputState &mInput;
-    RenderDevice *mDevice;
     std::vector<PlatformEvent> mEvents;
     std::vector<int64_t> mFingers;  // slot -> platform finger id (0 = free)
     std::vector<bool> mFingerUsed;

@@ -58,7 +58,7 @@ struct Scene {
             items.push_back({meshes[size_t(i) % 8], materials[size_t(i) % materials.size()].get(),
                              Mat4::TRS({x, 0, z}, Quat::Euler(0, float(i * 37 % 360), 0), Vec3::One())});
         }
-        Image img;
+        Bitmap img;
         img.Resize(64, 64, {200, 120, 40, 255});
         picture = d.CreateTexture(img);
     }

@@ -33,7 +33,7 @@ float ArrowRight(float u, float v) {
     return std::min(shaft, std::min(upper, lower));
 }
 
-void Paint(Image &outImage, const Distance &inShape) {
+void Paint(Bitmap &outImage, const Distance &inShape) {
     const int n = kBuiltinSpriteSize;
     outImage.Resize(n, n, {255, 255, 255, 0});
     for (int y = 0; y < n; ++y)
@@ -47,7 +47,7 @@ void Paint(Image &outImage, const Distance &inShape) {
 
 } // namespace
 
-bool BuildBuiltinSprite(std::string_view inName, Image &outImage) {
+bool BuildBuiltinSprite(std::string_view inName, Bitmap &outImage) {
     const float n = float(kBuiltinSpriteSize), c = n * 0.5f;
     auto unit = [n](float (*inShape)(float, float), int inQuarterTurns) {
         return [n, inShape, inQuarterTurns](float x, float y) {

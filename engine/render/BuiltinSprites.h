@@ -1,6 +1,6 @@
 // The generated pictures UI data can name as "builtin:<name>" instead of a PNG in content.
 //
-// Each is a white shape on transparent, anti-aliased, so an Image's colour tints it: "circle",
+// Each is a white shape on transparent, anti-aliased, so an Bitmap's colour tints it: "circle",
 // "round" (rounded square), "ring", "arrow" (pointing right), "arrow_left", "arrow_right",
 // "arrow_up", "arrow_down", "pause", "play", "square". Shapes are drawn from signed distances at
 // kBuiltinSpriteSize texels, so they stay smooth when scaled up to a big button.
@@ -8,7 +8,7 @@
 // Failure: an unknown name gives false and leaves the image empty (the caller falls back to white).
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <string_view>
 
@@ -17,6 +17,6 @@ namespace eng {
 constexpr int kBuiltinSpriteSize = 128;
 
 /// The picture for a builtin name (without the "builtin:" prefix).
-bool BuildBuiltinSprite(std::string_view inName, Image &outImage);
+bool BuildBuiltinSprite(std::string_view inName, Bitmap &outImage);
 
 } // namespace eng

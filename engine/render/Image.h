@@ -1,42 +1,13 @@
-// An RGBA8 picture in memory, with PNG/JPEG decoding and PNG encoding.
+// The old name of Bitmap, kept for code written before the rename (tools/render_demo).
 //
-// Pixels are row-major, top row first, 4 bytes per pixel (r, g, b, a).
-// Decoding goes through SDL_image (well-fuzzed decoders for downloaded
-// pictures); encoding through libpng. Every function fails soft: it returns
-// false, leaves the output empty and says why in outError. Decoding refuses
-// pictures larger than kMaxImageSide on a side before allocating for them.
+// The renderer's picture type was called Image, the same name as the UI widget eng::Image in
+// engine/ui/Graphic.h. Two classes of one name break the one-definition rule: their implicitly
+// defined destructors share a mangled name, and the linker may keep either one for both. An alias
+// does not enter mangled names, so this spelling is safe; new code says Bitmap.
 #pragma once
 
-#include "engine/render/Vertex.h"
-
-#include <cstdint>
-#include <span>
-#include <string>
-#include <vector>
+#include "engine/render/Bitmap.h"
 
 namespace eng {
-
-constexpr int kMaxImageSide = 8192;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    bool IsEmpty() const { return width <= 0 || height <= 0; }
-    void Resize(int inWidth, int inHeight, Color32 inFill = {0, 0, 0, 0});
-    const uint8_t *Pixel(int inX, int inY) const { return &pixels[(size_t(inY) * size_t(width) + size_t(inX)) * 4]; }
-    uint8_t *Pixel(int inX, int inY) { return &pixels[(size_t(inY) * size_t(width) + size_t(inX)) * 4]; }
-    /// The pixel as a 0..1 colour.
-    Color At(int inX, int inY) const;
-};
-
-/// Decodes PNG or JPEG bytes (the format is sniffed) into RGBA8.
-bool DecodeImage(std::span<const uint8_t> inBytes, Image &outImage, std::string *outError = nullptr);
-bool LoadImageFile(const std::string &inPath, Image &outImage, std::string *outError = nullptr);
-/// Encodes as an RGBA PNG.
-bool EncodePng(const Image &inImage, std::vector<uint8_t> &outBytes, std::string *outError = nullptr);
-/// Writes a PNG file (atomically: a temporary file renamed into place).
-bool SavePng(const std::string &inPath, const Image &inImage, std::string *outError = nullptr);
-
+using Image = Bitmap;
 } // namespace eng

@@ -19,7 +19,7 @@ NullRenderDevice::NullRenderDevice(int inWidth, int inHeight) : RenderDevice(inW
 
 NullRenderDevice::~NullRenderDevice() { DestroyAllResources(); }
 
-bool NullRenderDevice::ReadPixels(Image &outImage) {
+bool NullRenderDevice::ReadPixels(Bitmap &outImage) {
     outImage = {};
     return false;
 }

@@ -29,7 +29,7 @@ public:
 
     RenderBackend Backend() const override { return RenderBackend::Null; }
     int MaxTextureSize() const override { return 8192; }
-    bool ReadPixels(Image &outImage) override;
+    bool ReadPixels(Bitmap &outImage) override;
 
     const std::vector<DrawRecord> &LastFrameDraws() const { return mDraws; }
     size_t LastFrameUiCommands() const { return mUiCommands; }

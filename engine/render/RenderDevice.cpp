@@ -163,7 +163,7 @@ TextureHandle RenderDevice::CreateTexture(const TextureDesc &inDesc, std::span<c
     return {id};
 }
 
-TextureHandle RenderDevice::CreateTexture(const Image &inImage, TextureFilter inFilter, TextureWrap inWrap,
+TextureHandle RenderDevice::CreateTexture(const Bitmap &inImage, TextureFilter inFilter, TextureWrap inWrap,
                                           bool inMipmaps) {
     TextureDesc d{inImage.width, inImage.height, TextureFormat::Rgba8, inFilter, inWrap, inMipmaps};
     if (inImage.IsEmpty()) {
@@ -174,7 +174,7 @@ TextureHandle RenderDevice::CreateTexture(const Image &inImage, TextureFilter in
 }
 
 TextureHandle RenderDevice::CreateTextureFromEncoded(std::span<const uint8_t> inBytes, std::string *outError) {
-    Image img;
+    Bitmap img;
     std::string why;
     if (!DecodeImage(inBytes, img, &why)) {
         Log::Warning("Render: picture not decoded: {}", why);
@@ -439,7 +439,7 @@ void RenderDevice::EndFrame() {
 }
 
 bool RenderDevice::SaveScreenshot(const std::string &inPath, std::string *outError) {
-    Image img;
+    Bitmap img;
     if (!ReadPixels(img)) {
         if (outError) *outError = "this renderer has no pixels to read";
         return false;

@@ -34,7 +34,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
-#include "engine/render/Image.h"
+#include "engine/render/Image.h"  // Bitmap, and its old name for older callers
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"
@@ -93,7 +93,7 @@ public:
     /// inPixels holds width × height × BytesPerTexel bytes, rows top first, or is
     /// empty for a zero-filled texture (to be filled by UpdateTexture).
     TextureHandle CreateTexture(const TextureDesc &inDesc, std::span<const uint8_t> inPixels = {});
-    TextureHandle CreateTexture(const Image &inImage, TextureFilter inFilter = TextureFilter::Linear,
+    TextureHandle CreateTexture(const Bitmap &inImage, TextureFilter inFilter = TextureFilter::Linear,
                                 TextureWrap inWrap = TextureWrap::Clamp, bool inMipmaps = false);
     /// Decodes PNG or JPEG bytes (e.g. a downloaded picture) into an Rgba8 texture.
     TextureHandle CreateTextureFromEncoded(std::span<const uint8_t> inBytes, std::string *outError = nullptr);
@@ -139,7 +139,7 @@ public:
 
     /// Reads the pixels EndFrame drew (before the window swaps) as RGBA8, top row
     /// first. False on backends without pixels.
-    virtual bool ReadPixels(Image &outImage) = 0;
+    virtual bool ReadPixels(Bitmap &outImage) = 0;
     bool SaveScreenshot(const std::string &inPath, std::string *outError = nullptr);
 
     /// The three curved-world global names, for code that wants to spell them once.

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/UiPainter.h"
@@ -90,6 +91,10 @@ RenderSystem::~RenderSystem() {
 
 RenderSystem *RenderSystem::Current() { return sCurrent; }
 
+std::unique_ptr<RenderSystem> RenderSystem::CreateNull(int inWidth, int inHeight) {
+    return std::make_unique<RenderSystem>(NullRenderDevice::Create(inWidth, inHeight));
+}
+
 void RenderSystem::Shutdown() {
     if (!mImpl) return;
     for (auto &[ptr, m] : mImpl->meshes) mDevice->DestroyMesh(m.handle);
@@ -158,6 +163,7 @@ void RenderSystem::Render(float inAlpha) {
         clear.sky = false;
         clear.color = {0.06f, 0.07f, 0.09f, 1.0f};
     }
+    mStats.cameraPosition = view.position;
     d.BeginFrame(view, clear);
 
     if (cam && world) {
@@ -199,6 +205,9 @@ void RenderSystem::Render(float inAlpha) {
     mStats.ui = UiRenderer::DrawCanvases(*mPainter);
     mStats.guiCommands = UiRenderer::DrawImmediate(*mPainter);
     mPainter->Flush();
+    mStats.uiVertices = uint32_t(d.Ui().Vertices().size());
+    mStats.uiCommands = uint32_t(d.Ui().Commands().size());
+    for (const UiDrawCommand &c : d.Ui().Commands()) mStats.uiClippedCommands += c.scissorEnabled ? 1u : 0u;
     d.EndFrame();
 
     // Meshes nobody drew for a while (a scene unloaded) give their GPU memory back.

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/render/UiRenderer.h"
 
 #include <cstdint>
@@ -45,8 +46,12 @@ struct RenderFrameStats {
     uint32_t uploads = 0;        ///< meshes uploaded this frame
     uint32_t cachedMeshes = 0;   ///< GPU meshes held after the frame
     bool hasCamera = false;
+    Vec3 cameraPosition;         ///< where the frame was drawn from (after the follow shift)
     UiRendererStats ui;
     uint32_t guiCommands = 0;
+    uint32_t uiVertices = 0;     ///< what the UI batch held at the end of the frame
+    uint32_t uiCommands = 0;
+    uint32_t uiClippedCommands = 0;
     double cpuMs = 0;            ///< time spent in Render, device submission included
 };
 
@@ -55,6 +60,8 @@ public:
     static constexpr uint64_t kEvictFrames = 300;
 
     explicit RenderSystem(std::unique_ptr<RenderDevice> inDevice);
+    /// On a null device of that framebuffer size (headless runs and tests).
+    static std::unique_ptr<RenderSystem> CreateNull(int inWidth = 1280, int inHeight = 720);
     ~RenderSystem() override;
     static RenderSystem *Current();
 

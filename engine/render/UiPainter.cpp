@@ -93,7 +93,7 @@ void UiPainter::Outline(const PixelBox &inBox, float inThickness, const Color &i
     mDevice.Ui().DrawRectOutline(ToRect(inBox), inThickness, inColor);
 }
 
-static bool LoadSprite(std::string_view inName, Image &outImage) {
+static bool LoadSprite(std::string_view inName, Bitmap &outImage) {
     std::string why;
     if (inName.rfind("builtin:", 0) == 0) {
         if (BuildBuiltinSprite(inName.substr(8), outImage)) return true;
@@ -121,7 +121,7 @@ void UiPainter::Picture(const PixelBox &inBox, std::string_view inSprite, const 
     auto it = mImpl->sprites.find(std::string(inSprite));
     if (it == mImpl->sprites.end()) {
         Impl::Sprite s;
-        Image img;
+        Bitmap img;
         if (LoadSprite(inSprite, img)) {
             s.texture = mDevice.CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
             s.width = img.width;
@@ -161,7 +161,7 @@ void UiPainter::FilledPicture(const PixelBox &inBox, std::string_view inSprite, 
         auto it = mImpl->sprites.find(std::string(inSprite));
         if (it == mImpl->sprites.end()) {
             Impl::Sprite s;
-            Image img;
+            Bitmap img;
             if (LoadSprite(inSprite, img)) {
                 s.texture = mDevice.CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
                 s.width = img.width;

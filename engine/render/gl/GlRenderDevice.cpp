@@ -86,7 +86,7 @@ public:
     RenderBackend Backend() const override { return RenderBackend::Gl; }
     int MaxTextureSize() const override { return mMaxTexture; }
 
-    bool ReadPixels(Image &outImage) override {
+    bool ReadPixels(Bitmap &outImage) override {
         const int w = FramebufferWidth(), h = FramebufferHeight();
         outImage.width = w;
         outImage.height = h;

@@ -74,7 +74,7 @@ public:
     }
 
     /// Draws one frame and reads it back.
-    Image Render(const std::function<void(RenderDevice &)> &inDraw, const CameraView &inCamera = FrontCamera(),
+    Bitmap Render(const std::function<void(RenderDevice &)> &inDraw, const CameraView &inCamera = FrontCamera(),
                  const Color &inClear = Color::Black()) {
         ClearDesc clear;
         clear.sky = false;
@@ -82,7 +82,7 @@ public:
         sDevice->BeginFrame(inCamera, clear);
         inDraw(*sDevice);
         sDevice->EndFrame();
-        Image img;
+        Bitmap img;
         EXPECT_TRUE(sDevice->ReadPixels(img));
         return img;
     }
@@ -99,7 +99,7 @@ inline int ChannelDelta(const Color &a, const Color &b) {
     return std::max(std::max(d(a.r, b.r), d(a.g, b.g)), d(a.b, b.b));
 }
 
-inline ::testing::AssertionResult PixelNear(const Image &inImage, int inX, int inY, const Color &inWant, int inTolerance) {
+inline ::testing::AssertionResult PixelNear(const Bitmap &inImage, int inX, int inY, const Color &inWant, int inTolerance) {
     if (inX < 0 || inY < 0 || inX >= inImage.width || inY >= inImage.height)
         return ::testing::AssertionFailure() << "pixel (" << inX << ", " << inY << ") is outside the image";
     const Color got = inImage.At(inX, inY);

@@ -39,7 +39,7 @@ using GlRenderDevice = GlFixture;
 
 TEST_F(GlRenderDevice, ClearColourFillsTheFrame) {
     for (Color c : {Color(1, 0, 0), Color(0.2f, 0.4f, 0.6f), Color(0, 0, 0)}) {
-        Image img = Render([](RenderDevice &) {}, FrontCamera(), c);
+        Bitmap img = Render([](RenderDevice &) {}, FrontCamera(), c);
         ASSERT_EQ(img.width, kWidth);
         ASSERT_EQ(img.height, kHeight);
         EXPECT_PIXEL_NEAR(img, 0, 0, c, 1);
@@ -58,7 +58,7 @@ TEST_F(GlRenderDevice, SkyGradientRunsFromHorizonToTop) {
     ClearDesc clear; // sky on
     Device().BeginFrame(FrontCamera(), clear);
     Device().EndFrame();
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(Device().ReadPixels(img));
     // The camera looks level: the middle row is the horizon, the top edge 30 degrees up.
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, e.skyHorizon, 6);
@@ -96,7 +96,7 @@ TEST_F(GlRenderDevice, BoxInTheCentreShowsItsLitFrontFace) {
         Device().SetEnvironment(e);
         Material m(Color::White());
         const Color clear(0, 0.5f, 0);
-        Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); }, FrontCamera(), clear);
+        Bitmap img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); }, FrontCamera(), clear);
         const Color want(base.r * c.expectedFactor, base.g * c.expectedFactor, base.b * c.expectedFactor);
         EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, want, 4);
         EXPECT_PIXEL_NEAR(img, 5, 5, clear, 1);
@@ -127,14 +127,14 @@ TEST_F(GlRenderDevice, CurvatureMovesTheImageOfFarGeometryOnly) {
         Device().SetGlobalFloat(RenderDevice::kCurvatureX, c.curveX);
         Device().SetGlobalFloat(RenderDevice::kCurvatureY, c.curveY);
         Device().SetGlobalFloat(RenderDevice::kCurveDistance, dist);
-        Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, farZ})); }, cam);
+        Bitmap img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, farZ})); }, cam);
         const Vec2 shift = ExpectedBendPixels(c.curveX, c.curveY, dist, farZ - size * 0.5f, cam.fieldOfView);
         ASSERT_GT(std::fabs(shift.x) + std::fabs(shift.y), 15.0f) << "the case must move the box by more than its size";
         EXPECT_PIXEL_NEAR(img, cx, cy, Color::Black(), 2) << "the far box should have left the centre";
         EXPECT_PIXEL_NEAR(img, cx + int(std::lround(shift.x)), cy + int(std::lround(shift.y)), Color::White(), 4);
 
         // A box nearer than _Dist stays where it is.
-        Image nearImg = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, 6})); }, cam);
+        Bitmap nearImg = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Translation({0, 0, 6})); }, cam);
         EXPECT_PIXEL_NEAR(nearImg, cx, cy, Color::White(), 4);
     }
 }
@@ -153,7 +153,7 @@ TEST_F(GlRenderDevice, CullingKeepsGeometryTheBendBringsIntoView) {
     const float cy = -0.006f, dist = 10;
     Device().SetGlobalFloat(RenderDevice::kCurvatureY, cy);
     Device().SetGlobalFloat(RenderDevice::kCurveDistance, dist);
-    Image img = Render(draw, cam);
+    Bitmap img = Render(draw, cam);
     EXPECT_EQ(Device().LastFrameStats().drawsCulled, 0u);
     const float z = 58, t = std::tan(30 * kDegToRad);
     const float bentY = 45 + cy * (z - dist) * (z - dist);
@@ -172,7 +172,7 @@ TEST_F(GlRenderDevice, BlobShadowDarkensTheGroundUnderIt) {
     CameraView cam = FrontCamera();
     cam.position = {0, 6, 0};
     cam.rotation = Quat::Euler(90, 0, 0); // looking straight down
-    Image img = Render([&](RenderDevice &d) {
+    Bitmap img = Render([&](RenderDevice &d) {
         d.Draw(ground.mesh, m, Mat4::Translation({0, -0.1f, 0}));
         d.DrawBlobShadow({0, 0, 0}, {0, 1, 0}, 2.0f, 0.8f);
     }, cam);
@@ -186,7 +186,7 @@ TEST_F(GlRenderDevice, AlphaMaterialsBlendOverWhatIsBehind) {
     Material glass(Color(1, 0, 0, 0.5f));
     glass.shader = Device().Builtin(BuiltinShader::Unlit);
     glass.blend = BlendMode::Alpha;
-    Image img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, glass, Mat4::Identity()); }, FrontCamera(),
+    Bitmap img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, glass, Mat4::Identity()); }, FrontCamera(),
                        Color(0, 0, 1));
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color(0.5f, 0, 0.5f), 3);
 }
@@ -200,7 +200,7 @@ TEST_F(GlRenderDevice, TexturesSampleRowsTopFirst) {
     Material m;
     m.shader = Device().Builtin(BuiltinShader::Unlit);
     m.texture = tex;
-    Image img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); });
+    Bitmap img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); });
     const int dx = 30, dy = 30, cx = kWidth / 2, cy = kHeight / 2;
     EXPECT_PIXEL_NEAR(img, cx - dx, cy - dy, Color(1, 0, 0), 2);
     EXPECT_PIXEL_NEAR(img, cx + dx, cy - dy, Color(0, 1, 0), 2);
@@ -246,7 +246,7 @@ TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, Color::White()))};
     Material m(Color(0.2f, 0.6f, 0.4f));
     m.shader = h; // null: the lit shader takes over
-    Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); });
+    Bitmap img = Render([&](RenderDevice &d) { d.Draw(box.mesh, m, Mat4::Identity()); });
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, m.color, 4);
 }
 
@@ -264,7 +264,7 @@ TEST_F(GlRenderDevice, ASecondDeviceOnTheContextReleasesItsResources) {
 
     MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, Color(0.5f, 0.5f, 0.5f)))};
     Material mat;
-    Image img = Render([&](RenderDevice &d) { d.Draw(box.mesh, mat, Mat4::Identity()); });
+    Bitmap img = Render([&](RenderDevice &d) { d.Draw(box.mesh, mat, Mat4::Identity()); });
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color(0.5f, 0.5f, 0.5f), 4);
 }
 

@@ -1,15 +1,15 @@
 // PNG encoding and decoding, screenshots, and refusal of hostile pictures.
 #include "GlFixture.h"
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <filesystem>
 
 namespace eng::test {
 namespace {
 
-Image Pattern(int w, int h) {
-    Image img;
+Bitmap Pattern(int w, int h) {
+    Bitmap img;
     img.Resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -29,11 +29,11 @@ std::filesystem::path TempPath(const char *inName) {
 
 TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
     for (auto [w, h] : {std::pair{1, 1}, std::pair{37, 5}, std::pair{64, 64}}) {
-        const Image src = Pattern(w, h);
+        const Bitmap src = Pattern(w, h);
         std::vector<uint8_t> png;
         std::string error;
         ASSERT_TRUE(EncodePng(src, png, &error)) << error;
-        Image back;
+        Bitmap back;
         ASSERT_TRUE(DecodeImage(png, back, &error)) << error;
         EXPECT_EQ(back.width, w);
         EXPECT_EQ(back.height, h);
@@ -42,12 +42,12 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
 }
 
 TEST(ImageCodec, SavePngWritesAFileThatLoadsBack) {
-    const Image src = Pattern(16, 9);
+    const Bitmap src = Pattern(16, 9);
     const auto path = TempPath("save.png");
     std::string error;
     ASSERT_TRUE(SavePng(path.string(), src, &error)) << error;
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
-    Image back;
+    Bitmap back;
     ASSERT_TRUE(LoadImageFile(path.string(), back, &error)) << error;
     EXPECT_EQ(back.pixels, src.pixels);
     std::filesystem::remove(path);
@@ -74,15 +74,15 @@ TEST(ImageCodec, BadInputFailsWithAReason) {
         {"jpeg marker soup", {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0x02}},
     };
     for (const Case &c : cases) {
-        Image img;
+        Bitmap img;
         std::string error;
         EXPECT_FALSE(DecodeImage(c.bytes, img, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_TRUE(img.IsEmpty()) << c.name;
     }
     std::vector<uint8_t> out;
-    EXPECT_FALSE(EncodePng(Image{}, out));
-    Image mismatched;
+    EXPECT_FALSE(EncodePng(Bitmap{}, out));
+    Bitmap mismatched;
     mismatched.width = 4;
     mismatched.height = 4; // no pixel buffer
     EXPECT_FALSE(EncodePng(mismatched, out));
@@ -91,7 +91,7 @@ TEST(ImageCodec, BadInputFailsWithAReason) {
 using Screenshot = GlFixture;
 
 TEST_F(Screenshot, FramebufferSurvivesPngRoundTrip) {
-    Image frame = Render([](RenderDevice &d) {
+    Bitmap frame = Render([](RenderDevice &d) {
         d.Ui().DrawRect({0, 0, 200, 150}, Color(1, 0, 0));
         d.Ui().DrawHorizontalGradient({0, 150, 400, 150}, Color(0, 0, 1), Color(0, 1, 0));
     });
@@ -99,7 +99,7 @@ TEST_F(Screenshot, FramebufferSurvivesPngRoundTrip) {
     const auto path = TempPath("shot.png");
     std::string error;
     ASSERT_TRUE(Device().SaveScreenshot(path.string(), &error)) << error;
-    Image back;
+    Bitmap back;
     ASSERT_TRUE(LoadImageFile(path.string(), back, &error)) << error;
     EXPECT_EQ(back.width, frame.width);
     EXPECT_EQ(back.height, frame.height);
@@ -110,7 +110,7 @@ TEST_F(Screenshot, FramebufferSurvivesPngRoundTrip) {
 }
 
 TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
-    Image src;
+    Bitmap src;
     src.Resize(2, 1);
     src.Pixel(0, 0)[0] = 255, src.Pixel(0, 0)[3] = 255;
     src.Pixel(1, 0)[2] = 255, src.Pixel(1, 0)[3] = 255;
@@ -120,7 +120,7 @@ TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
     TextureHandle tex = Device().CreateTextureFromEncoded(png, &error);
     ASSERT_TRUE(tex.IsValid()) << error;
     EXPECT_EQ(Device().GetTextureDesc(tex)->width, 2);
-    Image img = Render([&](RenderDevice &d) { d.Ui().DrawImage({0, 0, 100, 50}, tex); });
+    Bitmap img = Render([&](RenderDevice &d) { d.Ui().DrawImage({0, 0, 100, 50}, tex); });
     EXPECT_PIXEL_NEAR(img, 10, 25, Color(1, 0, 0), 8);
     EXPECT_PIXEL_NEAR(img, 90, 25, Color(0, 0, 1), 8);
     Device().DestroyTexture(tex);

@@ -179,21 +179,21 @@ TEST(UiBatchGeometry, GlScissorCountsFromTheBottomAndRoundsByPixelCentres) {
 
 using UiPixels = GlFixture;
 
-Image RenderUi(RenderDevice &inDevice, const std::function<void(UiBatch &)> &inFill) {
+Bitmap RenderUi(RenderDevice &inDevice, const std::function<void(UiBatch &)> &inFill) {
     ClearDesc clear;
     clear.sky = false;
     clear.color = Color::Black();
     inDevice.BeginFrame(GlFixture::FrontCamera(), clear);
     inFill(inDevice.Ui());
     inDevice.EndFrame();
-    Image img;
+    Bitmap img;
     EXPECT_TRUE(inDevice.ReadPixels(img));
     return img;
 }
 
 TEST_F(UiPixels, RectanglesArePlacedInPixelsFromTheTopLeft) {
     const Color red(1, 0, 0);
-    Image img = RenderUi(Device(), [&](UiBatch &ui) { ui.DrawRect({20, 10, 30, 20}, red); });
+    Bitmap img = RenderUi(Device(), [&](UiBatch &ui) { ui.DrawRect({20, 10, 30, 20}, red); });
     EXPECT_PIXEL_NEAR(img, 20, 10, red, 1);
     EXPECT_PIXEL_NEAR(img, 49, 29, red, 1);
     EXPECT_PIXEL_NEAR(img, 19, 10, Color::Black(), 1);
@@ -204,7 +204,7 @@ TEST_F(UiPixels, RectanglesArePlacedInPixelsFromTheTopLeft) {
 }
 
 TEST_F(UiPixels, GradientsAndTranslucencyBlend) {
-    Image img = RenderUi(Device(), [&](UiBatch &ui) {
+    Bitmap img = RenderUi(Device(), [&](UiBatch &ui) {
         ui.DrawVerticalGradient({0, 0, 100, 101}, Color(1, 1, 1), Color(0, 0, 0));
         ui.DrawRect({200, 0, 50, 50}, Color(1, 1, 1, 1));
         ui.DrawRect({200, 0, 50, 50}, Color(0, 0, 1, 0.5f));
@@ -236,7 +236,7 @@ TEST_F(UiPixels, RadialFillAtAQuarterAndThreeQuarters) {
     const Color fill(1, 0.8f, 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "origin " << int(c.origin) << (c.clockwise ? " cw " : " ccw ") << c.amount);
-        Image img = RenderUi(Device(),
+        Bitmap img = RenderUi(Device(),
                              [&](UiBatch &ui) { ui.DrawRadialFill(r, c.amount, c.origin, c.clockwise, fill); });
         for (int q = 0; q < 4; ++q) EXPECT_PIXEL_NEAR(img, qx[q], qy[q], c.filled[q] ? fill : Color::Black(), 2);
         EXPECT_PIXEL_NEAR(img, 50, 150, Color::Black(), 1); // outside the rect
@@ -245,7 +245,7 @@ TEST_F(UiPixels, RadialFillAtAQuarterAndThreeQuarters) {
 
 TEST_F(UiPixels, ScissorClipsAndNests) {
     const Color green(0, 1, 0);
-    Image img = RenderUi(Device(), [&](UiBatch &ui) {
+    Bitmap img = RenderUi(Device(), [&](UiBatch &ui) {
         ui.PushScissor({100, 100, 50, 50});
         ui.DrawRect({0, 0, 400, 300}, green);
         ui.PushScissor({140, 0, 100, 300}); // narrows to x 140..150
@@ -270,7 +270,7 @@ TEST_F(UiPixels, GlyphAtlasActsAsAnAlphaMaskAndTakesSubRectangleUpdates) {
     ASSERT_TRUE(atlas.IsValid());
     const Color tint(0.2f, 1, 0.4f);
     auto draw = [&](UiBatch &ui) { ui.DrawGlyph({0, 0, 80, 40}, atlas, {0, 0, 1, 1}, tint); };
-    Image img = RenderUi(Device(), draw);
+    Bitmap img = RenderUi(Device(), draw);
     EXPECT_PIXEL_NEAR(img, 10, 20, tint, 2);
     EXPECT_PIXEL_NEAR(img, 70, 20, Color::Black(), 1);
 

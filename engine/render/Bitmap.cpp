@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -64,7 +64,7 @@ bool PeekSize(std::span<const uint8_t> b, int &outW, int &outH) {
 
 } // namespace
 
-void Image::Resize(int inWidth, int inHeight, Color32 inFill) {
+void Bitmap::Resize(int inWidth, int inHeight, Color32 inFill) {
     width = std::max(0, inWidth);
     height = std::max(0, inHeight);
     pixels.resize(size_t(width) * size_t(height) * 4);
@@ -76,12 +76,12 @@ void Image::Resize(int inWidth, int inHeight, Color32 inFill) {
     }
 }
 
-Color Image::At(int inX, int inY) const {
+Color Bitmap::At(int inX, int inY) const {
     const uint8_t *p = Pixel(inX, inY);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-bool DecodeImage(std::span<const uint8_t> inBytes, Image &outImage, std::string *outError) {
+bool DecodeImage(std::span<const uint8_t> inBytes, Bitmap &outImage, std::string *outError) {
     outImage = {};
     if (inBytes.empty()) return Fail(outError, "no image data");
     if (inBytes.size() > size_t(INT32_MAX)) return Fail(outError, "picture data too large");
@@ -111,14 +111,14 @@ bool DecodeImage(std::span<const uint8_t> inBytes, Image &outImage, std::string 
     return true;
 }
 
-bool LoadImageFile(const std::string &inPath, Image &outImage, std::string *outError) {
+bool LoadImageFile(const std::string &inPath, Bitmap &outImage, std::string *outError) {
     std::ifstream f(inPath, std::ios::binary);
     if (!f) return Fail(outError, "cannot open " + inPath);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     return DecodeImage(bytes, outImage, outError);
 }
 
-bool EncodePng(const Image &inImage, std::vector<uint8_t> &outBytes, std::string *outError) {
+bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::string *outError) {
     outBytes.clear();
     if (inImage.IsEmpty() || inImage.pixels.size() != size_t(inImage.width) * size_t(inImage.height) * 4)
         return Fail(outError, "image is empty or its pixel buffer does not match its size");
@@ -141,7 +141,7 @@ bool EncodePng(const Image &inImage, std::vector<uint8_t> &outBytes, std::string
     return true;
 }
 
-bool SavePng(const std::string &inPath, const Image &inImage, std::string *outError) {
+bool SavePng(const std::string &inPath, const Bitmap &inImage, std::string *outError) {
     std::vector<uint8_t> bytes;
     if (!EncodePng(inImage, bytes, outError)) return false;
     std::error_code ec;

@@ -1,0 +1,222 @@
+// The scene renderer on the null device: what reaches the device each frame (draws, uploads,
+// environment, global values, shadows, interpolated poses) and what the UI pass emits. The same code
+// runs on the GL device; SceneScreenshotTest checks the pixels. The UI side is in UiRenderTest.cpp
+// (the UI's Image widget and the renderer's headers do not meet in one file).
+#include "GameFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace eng;
+
+
+namespace {
+
+const char *kCamera = R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+                         "components": [{"type": "Camera"}]})";
+
+std::string Scene(std::initializer_list<std::string> inObjects) {
+    std::string s = R"({"objects": [)";
+    bool first = true;
+    for (const std::string &o : inObjects) {
+        if (!first) s += ",";
+        s += o;
+        first = false;
+    }
+    return s + "]}";
+}
+
+Vec3 TranslationOf(const Mat4 &m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
+
+class RenderSystemNull : public test::GameFixture {
+protected:
+    void SetUp() override {
+        auto device = NullRenderDevice::Create(1280, 720);
+        mNull = device.get();
+        mRender = engine().AddSystem(std::make_unique<RenderSystem>(std::move(device)));
+    }
+    /// Draws of the last frame that are not blob shadows.
+    std::vector<NullRenderDevice::DrawRecord> MeshDraws() const {
+        std::vector<NullRenderDevice::DrawRecord> out;
+        for (const auto &d : mNull->LastFrameDraws())
+            if (!d.transparent) out.push_back(d);
+        return out;
+    }
+    NullRenderDevice *mNull = nullptr;
+    RenderSystem *mRender = nullptr;
+};
+
+TEST_F(RenderSystemNull, DrawsEachActiveEnabledRendererAndUploadsASharedMeshOnce) {
+    LoadSceneJson(Scene({kCamera,
+                         R"({"name": "A", "transform": {"position": [-2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
+                         R"({"name": "B", "transform": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1", "color": "#ff0000"}]})",
+                         R"({"name": "Off", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1", "enabled": false}]})",
+                         R"({"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cone"}]})",
+                         R"({"name": "NoMesh", "components": [{"type": "MeshRenderer"}]})"}));
+    const uint32_t liveBefore = mNull->LiveMeshes();
+    Step();
+    EXPECT_TRUE(mRender->LastFrame().hasCamera);
+    EXPECT_EQ(mRender->LastFrame().renderers, 2u);
+    EXPECT_EQ(mRender->LastFrame().uploads, 1u) << "A and B share the library's box";
+    EXPECT_EQ(mNull->LiveMeshes(), liveBefore + 1);
+    auto draws = MeshDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    bool red = false, white = false;
+    for (const auto &d : draws) {
+        red |= d.color == Color(1, 0, 0, 1);
+        white |= d.color == Color::White();
+    }
+    EXPECT_TRUE(red && white) << "each renderer's colour reaches its material";
+
+    Step();
+    EXPECT_EQ(mRender->LastFrame().uploads, 0u) << "the cached mesh is reused";
+    Obj("Off")->GetComponent<MeshRenderer>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(MeshDraws().size(), 3u);
+}
+
+TEST_F(RenderSystemNull, ANewMeshIsUploadedAndUnusedMeshesAreFreedLater) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box:1:2:1"}]})"}));
+    Step();
+    const uint32_t live = mNull->LiveMeshes();
+    auto *r = Obj("A")->GetComponent<MeshRenderer>();
+    const uint64_t version = r->meshVersion();
+    r->SetMesh(MeshLibrary::Get("sphere:0.5"));
+    EXPECT_GT(r->meshVersion(), version);
+    Step();
+    EXPECT_EQ(mRender->LastFrame().uploads, 1u);
+    EXPECT_EQ(mNull->LiveMeshes(), live + 1) << "the old mesh stays cached for a while";
+    Step(int(RenderSystem::kEvictFrames) + 2);
+    EXPECT_EQ(mNull->LiveMeshes(), live) << "the box nobody draws any more is freed";
+    EXPECT_EQ(mRender->LastFrame().cachedMeshes, 1u);
+
+    Destroy(Obj("A"));
+    Step(int(RenderSystem::kEvictFrames) + 2);
+    EXPECT_EQ(mNull->LiveMeshes(), live - 1);
+}
+
+TEST_F(RenderSystemNull, WithoutACameraOnlyTheUiIsDrawn) {
+    LoadSceneJson(Scene({R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
+                         R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+                              {"name": "Img", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]})"}));
+    Step();
+    EXPECT_FALSE(mRender->LastFrame().hasCamera);
+    EXPECT_TRUE(MeshDraws().empty());
+    EXPECT_EQ(mRender->LastFrame().ui.images, 1u);
+    EXPECT_GT(mNull->LastFrameUiVertices(), 0u);
+}
+
+TEST_F(RenderSystemNull, EnvironmentComesFromTheFirstEnabledSettingsAndLight) {
+    LoadSceneJson(Scene({kCamera,
+                         R"({"name": "OffSun", "components": [{"type": "Light", "enabled": false, "color": "#ff0000"},
+                                                              {"type": "RenderSettings", "enabled": false, "fogStart": 1}]})",
+                         R"({"name": "Sun", "transform": {"rotation": [90, 0, 0]},
+                              "components": [{"type": "Light", "color": "#ffffff", "intensity": 0.5},
+                                             {"type": "RenderSettings", "fog": false, "fogStart": 12, "skyTop": "#102030"}]})"}));
+    Step();
+    const Environment &e = mRender->device().GetEnvironment();
+    // Pitched 90 degrees, the light's forward points straight down.
+    EXPECT_NEAR(e.lightDirection.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(e.lightDirection.x, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(e.lightColor.r, 0.5f);
+    EXPECT_FLOAT_EQ(e.lightColor.g, 0.5f);
+    EXPECT_FALSE(e.fog);
+    EXPECT_FLOAT_EQ(e.fogStart, 12.0f);
+    EXPECT_NEAR(e.skyTop.b, 0x30 / 255.0f, 1e-4f);
+}
+
+TEST_F(RenderSystemNull, GlobalShaderValuesReachTheDeviceAsTheirKind) {
+    LoadSceneJson(Scene({kCamera}));
+    Shader::SetGlobalFloat("_CurvatureY", -0.004f);
+    Shader::SetGlobalFloat("_Dist", 15.0f);
+    Shader::SetGlobalVector("_WindDir", {1, 0, 0.5f, 0});
+    Step();
+    EXPECT_FLOAT_EQ(mRender->device().GetGlobalFloat("_CurvatureY"), -0.004f);
+    EXPECT_FLOAT_EQ(mRender->device().GetGlobalFloat("_Dist"), 15.0f);
+    EXPECT_FLOAT_EQ(mRender->device().GetGlobalVector("_WindDir").z, 0.5f);
+    Shader::SetGlobalFloat("_CurvatureY", 0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(mRender->device().GetGlobalFloat("_CurvatureY"), 0.0f) << "changes follow every frame";
+    Shader::SetGlobalFloat("_Dist", 0.0f);
+}
+
+TEST_F(RenderSystemNull, MovingBodyIsDrawnBetweenItsLastTwoSteps) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "Body", "components": [{"type": "Rigidbody", "useGravity": false},
+                                       {"type": "MeshRenderer", "mesh": "box:1:1:1"}],
+                                      "children": [{"name": "Part", "transform": {"position": [0, 1, 0]},
+                                                    "components": [{"type": "MeshRenderer", "mesh": "sphere:0.3"}]}]})"}));
+    auto *body = Obj("Body")->GetComponent<Rigidbody>();
+    body->SetVelocity({10, 0, 0});
+    engine().RunFrame(0.02);  // one step
+    engine().RunFrame(0.02);  // one step
+    Vec3 before, after;
+    Quat q;
+    body->LastStepPose(before, q);
+    engine().RunFrame(0.03);  // one more step and half a step left over
+    body->LastStepPose(after, q);
+    ASSERT_GT(after.x - before.x, 0.1f);
+    ASSERT_NEAR(engine().renderAlpha(), 0.5f, 1e-3f);
+    EXPECT_EQ(mRender->LastFrame().interpolated, 2u);
+    float bodyX = 0, partX = 0, partY = 0;
+    for (const auto &d : MeshDraws()) {
+        const Vec3 t = TranslationOf(d.world);
+        if (t.y > 0.5f) {
+            partX = t.x;
+            partY = t.y;
+        } else {
+            bodyX = t.x;
+        }
+    }
+    const float mid = (before.x + after.x) * 0.5f;
+    EXPECT_NEAR(bodyX, mid, 1e-3f) << "between " << before.x << " and " << after.x;
+    EXPECT_NEAR(partX, mid, 1e-3f) << "a child moves with its body";
+    EXPECT_NEAR(partY, 1.0f, 1e-4f);
+    // The transform itself keeps the step pose: only the drawing is moved.
+    EXPECT_NEAR(Obj("Body")->transform()->position().x, after.x, 1e-5f);
+}
+
+TEST_F(RenderSystemNull, CameraFollowingThePlayerMovesWithItsInterpolation) {
+    LoadSceneJson(Scene({R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]})",
+                         R"({"name": "Bike", "tag": "Player", "components": [{"type": "Rigidbody", "useGravity": false}]})"}));
+    auto *body = Obj("Bike")->GetComponent<Rigidbody>();
+    body->SetVelocity({20, 0, 0});
+    engine().RunFrame(0.02);
+    engine().RunFrame(0.03);
+    Vec3 p, lp;
+    Quat q;
+    body->InterpolatedPose(engine().renderAlpha(), p, q);
+    body->LastStepPose(lp, q);
+    ASSERT_GT(lp.x - p.x, 0.05f);
+    EXPECT_TRUE(mRender->LastFrame().hasCamera);
+    EXPECT_NEAR(mRender->LastFrame().cameraPosition.x, p.x - lp.x, 1e-4f) << "shifted back with the drawn bike";
+    EXPECT_FLOAT_EQ(Obj("Cam")->transform()->position().x, 0.0f);
+}
+
+TEST_F(RenderSystemNull, ShadowLandsOnTheGroundBelowAndNeedsGround) {
+    LoadSceneJson(Scene({kCamera,
+                         R"({"name": "Ground", "transform": {"position": [0, -3, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 4]}]})",
+                         R"({"name": "Prop", "components": [{"type": "MeshRenderer", "mesh": "cone", "castShadow": true}]})",
+                         R"({"name": "Far", "transform": {"position": [40, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cone", "castShadow": true}]})"}));
+    Step(2);
+    EXPECT_EQ(mRender->LastFrame().shadows, 1u) << "the prop past the ground's end has nothing to fall on";
+    int shadows = 0;
+    for (const auto &d : mNull->LastFrameDraws())
+        if (d.transparent) {
+            ++shadows;
+            EXPECT_NEAR(TranslationOf(d.world).y, -2.5f, 0.05f) << "on the ground's top face";
+        }
+    EXPECT_EQ(shadows, 1);
+}
+
+} // namespace

@@ -175,10 +175,16 @@ int Runtime::RunRide() {
     // A finished ride runs on for two seconds (the bike rolls out), a failed one ends at once.
     int tail = -1;
     while (frames < budget && tail != 0) {
+        if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         mEngine->RunFrame(mEngine->config().headlessFrameTime);
         ++frames;
         if (tail > 0) --tail;
         if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 120 : 0;
+    }
+    if (mRender && !mOptions.screenshot.empty() && frames < budget) {
+        // The ride ended before the frame budget: the picture is of its last frame.
+        mRender->RequestScreenshot(mOptions.screenshot);
+        mEngine->RunFrame(0.0);
     }
     int level = session ? session->level : 0;
     if (watch->finished)
@@ -233,12 +239,12 @@ int Runtime::RunWindowed() {
 }
 
 int Runtime::Run() {
-    if (!mOptions.ride.empty()) return RunRide();
-    if (mWindow) return RunWindowed();
-    if (!mOptions.screenshot.empty()) {
+    if (!mWindow && !mOptions.screenshot.empty()) {
         std::fprintf(stderr, "throttle: --screenshot needs the window (drop --headless; SDL_VIDEODRIVER=offscreen draws without a display)\n");
         return 2;
     }
+    if (!mOptions.ride.empty()) return RunRide();
+    if (mWindow) return RunWindowed();
     int frames = mOptions.frames;
     if (frames < 0) {
         frames = 600;

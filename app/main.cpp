@@ -20,7 +20,8 @@ int main(int argc, char **argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
-    if (!options->ride.empty()) options->headless = true;
+    // Rides run headless, unless a picture of one is asked for.
+    if (!options->ride.empty() && options->screenshot.empty()) options->headless = true;
     app::Runtime runtime(*options);
     if (!runtime.Boot(error)) {
         std::fprintf(stderr, "throttle: %s\n", error.c_str());

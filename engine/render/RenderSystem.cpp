@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/UiPainter.h"
@@ -94,6 +95,15 @@ RenderSystem *RenderSystem::Current() { return sCurrent; }
 std::unique_ptr<RenderSystem> RenderSystem::CreateNull(int inWidth, int inHeight) {
     return std::make_unique<RenderSystem>(NullRenderDevice::Create(inWidth, inHeight));
 }
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateGl(void *(*inGetProcAddress)(const char *), bool inEs, int inWidth,
+                                                     int inHeight, std::string *outError) {
+    auto device = CreateGlRenderDevice({inGetProcAddress, inEs, inWidth, inHeight}, outError);
+    if (!device) return nullptr;
+    return std::make_unique<RenderSystem>(std::move(device));
+}
+
+bool RenderSystem::ReadFrame(Bitmap &outPixels) { return mDevice->ReadPixels(outPixels); }
 
 void RenderSystem::Shutdown() {
     if (!mImpl) return;

@@ -27,6 +27,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/UiRenderer.h"
 
 #include <cstdint>
@@ -62,6 +63,9 @@ public:
     explicit RenderSystem(std::unique_ptr<RenderDevice> inDevice);
     /// On a null device of that framebuffer size (headless runs and tests).
     static std::unique_ptr<RenderSystem> CreateNull(int inWidth = 1280, int inHeight = 720);
+    /// On the GL device of the current context (see GlRenderDevice.h); null with outError on failure.
+    static std::unique_ptr<RenderSystem> CreateGl(void *(*inGetProcAddress)(const char *), bool inEs, int inWidth,
+                                                  int inHeight, std::string *outError = nullptr);
     ~RenderSystem() override;
     static RenderSystem *Current();
 
@@ -80,6 +84,9 @@ public:
     bool ScreenshotSucceeded() const { return mScreenshotOk; }
 
     const RenderFrameStats &LastFrame() const { return mStats; }
+    /// The pixels of the last frame (GL only; false on the null device). With `present` set the
+    /// buffer has been swapped by then: use RequestScreenshot for a windowed run.
+    bool ReadFrame(Bitmap &outPixels);
 
     /// Tag of the object whose body the camera's drawn position follows between steps (empty: none).
     std::string followTag = "Player";

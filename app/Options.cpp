@@ -18,6 +18,7 @@ const char *UsageText() {
            "  --replay FILE          with --ride: replay a recorded ride\n"
            "  --record FILE          with --ride: record the ride's input to FILE\n"
            "  --screenshot FILE      write the last frame to FILE (PNG)\n"
+           "  --shot-dir DIR         F12 writes a picture of the screen into DIR (default: here)\n"
            "  --size WxH             window size (default 1280x720)\n"
            "  --fullscreen           full screen window\n";
 }
@@ -62,6 +63,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             if (!value(o.record)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--shot-dir") {
+            if (!value(o.shotDir)) return std::nullopt;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 0) {

@@ -19,6 +19,7 @@ struct Options {
     std::string replay;          ///< replay a recorded ride
     std::string record;          ///< record the ride's input
     std::string screenshot;      ///< PNG written after the last frame
+    std::string shotDir = ".";   ///< where F12 writes pictures in a windowed run
     int width = 1280, height = 720;
     bool fullscreen = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderDevice.h"
+#include "engine/services/DesktopDeviceServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFolder.h"
@@ -32,6 +33,7 @@ Runtime::Runtime(const Options &inOptions) : mOptions(inOptions) {}
 
 Runtime::~Runtime() {
     mEngine.reset();
+    if (mDeviceServices) eng::DeviceServices::SetCurrent(nullptr);
     mWindow.reset();
 }
 
@@ -54,6 +56,9 @@ bool Runtime::OpenWindow(std::string &outError) {
         outError = "cannot start the renderer: " + err;
         return false;
     }
+    // The real device services: links open in the browser, quit stops the loop.
+    mDeviceServices = std::make_unique<eng::DesktopDeviceServices>();
+    eng::DeviceServices::SetCurrent(mDeviceServices.get());
     eng::Log::Info("window {}x{} ({}), {}", px.width, px.height, mWindow->IsFullscreen() ? "full screen" : "windowed",
                    mWindow->GlVersion());
     eng::RenderDevice *raw = device.get();
@@ -225,6 +230,12 @@ int Runtime::RunWindowed() {
         if (fixed && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         mEngine->RunFrame(fixed ? mEngine->config().headlessFrameTime : delta);
         ++frames;
+        if (mEngine->input().GetKeyDown(eng::KeyCode::F12)) {
+            // Written with the next frame (the one just drawn has been presented already).
+            char name[32];
+            std::snprintf(name, sizeof name, "/shot_%03d.png", ++mShots);
+            mRender->RequestScreenshot(mOptions.shotDir + name);
+        }
         const auto spent = Clock::now() - now;
         if (!fixed && spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
     }

@@ -20,6 +20,7 @@
 #include <string>
 
 namespace eng {
+class DesktopDeviceServices;
 class Window;
 class RenderSystem;
 } // namespace eng
@@ -55,7 +56,9 @@ private:
     std::unique_ptr<eng::Window> mWindow;  // declared first: destroyed after the engine
     std::unique_ptr<eng::Engine> mEngine;
     eng::RenderSystem *mRender = nullptr;
-    std::unique_ptr<eng::RenderSystem> mPendingRender;  // made with the window, added after the others
+    std::unique_ptr<eng::RenderSystem> mPendingRender;
+    int mShots = 0;
+    std::unique_ptr<eng::DesktopDeviceServices> mDeviceServices;  // windowed runs only  // made with the window, added after the others
 };
 
 } // namespace app

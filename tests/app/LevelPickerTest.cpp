@@ -1,0 +1,139 @@
+// The developer level screen and the ride log, headless, on the shipped content: a level button
+// takes the player into that level of the ride scene; quit and the back key end the run; holding
+// the throttle through level 7 crashes, respawns and finishes, and each of those is a log line.
+#include "GameFixture.h"
+
+#include "game/framework/game_data.h"
+#include "game/framework/KestButton.h"
+#include "game/ride/RideLog.h"
+#include "game/ride/RideSession.h"
+#include "game/front_end/DevLevelPicker.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/RecordingDeviceServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+using namespace eng;
+
+namespace {
+
+class LevelPicker : public test::GameFixture {
+protected:
+    void SetUp() override {
+        RideSession::requestedLevel = 0;
+        RideSession::requestedAutoStart = false;
+        ASSERT_TRUE(engine().scenes().LoadBuildOrder());
+        LoadScene("LevelPicker");
+    }
+    void TearDown() override {
+        RideSession::requestedLevel = 0;
+        RideSession::requestedAutoStart = false;
+    }
+    /// Frames until the active scene is inName. Background loads read the file on another thread, so
+    /// this waits in real time too (at most ten seconds).
+    bool StepUntilScene(const std::string &inName) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (engine().scenes().GetActiveScene().name != inName && std::chrono::steady_clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return engine().scenes().GetActiveScene().name == inName;
+    }
+};
+
+TEST_F(LevelPicker, IsTheFirstSceneAndOffersEveryLevelAndQuit) {
+    ASSERT_NE(engine().scenes().NameAtBuildIndex(0), nullptr);
+    EXPECT_EQ(*engine().scenes().NameAtBuildIndex(0), "LevelPicker");
+    for (int n = 1; n <= 12; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Level%02d", n);
+        GameObject *b = Obj(name);
+        ASSERT_NE(b, nullptr);
+        auto *k = b->GetComponent<KestButton>();
+        ASSERT_NE(k, nullptr) << name;
+        EXPECT_EQ(k->SelectedButtonType, ButtonType::LoadLevel) << name;
+        EXPECT_EQ(k->levelToLoad, "Airport_1") << name;
+    }
+    EXPECT_NE(Obj("Quit")->GetComponent<KestButton>(), nullptr);
+    EXPECT_NE(FindObjectOfType<DevLevelPicker>(), nullptr);
+}
+
+TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
+    for (int level : {7, 12}) {
+        SCOPED_TRACE(level);
+        if (level == 12) {
+            LoadScene("LevelPicker");
+            Step();
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, "Level%02d", level);
+        Tap(name);
+        EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, level);
+        EXPECT_EQ(game_data::mInstance()->level_no, level);
+        ASSERT_TRUE(StepUntilScene("Airport_1"));
+        Step(2);
+        auto *session = FindObjectOfType<RideSession>();
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->level, level) << "\"Level12\" must not also fire the Level1 button";
+        EXPECT_FALSE(session->started) << "the ride waits for the first tap or key";
+    }
+}
+
+TEST_F(LevelPicker, QuitButtonAndBackKeyEndTheRun) {
+    RecordingDeviceServices device;
+    DeviceServices *previous = DeviceServices::SetCurrent(&device);
+    Tap("Quit");
+    Step(2);
+    DeviceServices::SetCurrent(previous);
+    EXPECT_EQ(device.quitRequests, 1) << "the quit button asks the device to quit (the desktop one stops the engine)";
+
+    ResetEngine();
+    LoadScene("LevelPicker");
+    Step();
+    EXPECT_FALSE(engine().quitRequested());
+    KeyDown("escape");
+    Step();
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+class RideLogTest : public test::GameFixture {
+protected:
+    void TearDown() override {
+        RideSession::requestedLevel = 0;
+        RideSession::requestedAutoStart = false;
+    }
+};
+
+TEST_F(RideLogTest, ThrottleHeldThroughLevelSevenCrashesRespawnsAndFinishes) {
+    Log::SetMinLevel(LogLevel::Info);
+    LogCapture log;
+    GameObject *logger = GameObject::Create("RideLog");
+    logger->AddComponent<RideLog>();
+    DontDestroyOnLoad(logger);
+    RideSession::requestedLevel = 7;
+    LoadScene("Airport_1");
+    Step();
+    EXPECT_FALSE(log.Contains("ride: start"));
+    KeyDown("up");  // the first key starts the ride, and holds the throttle open
+    bool finished = false;
+    for (int i = 0; i < 60 * 60 && !finished; ++i) {
+        Step();
+        finished = log.Contains("ride: finish");
+    }
+    ASSERT_TRUE(finished) << "level 7 is finished within a minute with the throttle held";
+    std::vector<std::string> events;
+    for (const auto &l : log.Lines())
+        if (l.text.rfind("ride: ", 0) == 0) events.push_back(l.text.substr(0, l.text.find(' ', 6) == std::string::npos ? l.text.size() : l.text.find(' ', 6)));
+    const std::vector<std::string> want = {"ride: start", "ride: crash", "ride: respawn", "ride: finish"};
+    EXPECT_EQ(events, want);
+    EXPECT_TRUE(log.Contains("ride: respawn 1"));
+    EXPECT_EQ(logger->GetComponent<RideLog>()->respawns, 1);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+// The game executable, windowed on the off-screen video driver: the picture of a frame N is written
+// and shows what it should (checked by regions, never by a hash of the frame), and misuse of the
+// picture option is refused. Runs the real binary in a child process, as a player would.
+#include "engine/render/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ChildRun Throttle(const std::string &inArgs) {
+    const fs::path saves = fs::temp_directory_path() / "throttle_app_test_saves";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " THROTTLE_BIN
+                            " --save-dir " + saves.string() + " " + inArgs + " 2>&1";
+    ChildRun r;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+fs::path TempPng(const char *inName) {
+    fs::path p = fs::temp_directory_path() / inName;
+    fs::remove(p);
+    return p;
+}
+
+eng::Color Mean(const eng::Bitmap &inImage, int inX, int inY, int inW, int inH) {
+    double r = 0, g = 0, b = 0;
+    for (int y = inY; y < inY + inH; ++y)
+        for (int x = inX; x < inX + inW; ++x) {
+            const eng::Color c = inImage.At(x, y);
+            r += c.r;
+            g += c.g;
+            b += c.b;
+        }
+    const double n = double(inW) * double(inH);
+    return {float(r / n), float(g / n), float(b / n)};
+}
+
+int Bright(const eng::Bitmap &inImage, int inX, int inY, int inW, int inH) {
+    int n = 0;
+    for (int y = inY; y < inY + inH; ++y)
+        for (int x = inX; x < inX + inW; ++x) {
+            const eng::Color c = inImage.At(x, y);
+            n += (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ? 1 : 0;
+        }
+    return n;
+}
+
+TEST(WindowedRun, RideSceneFrameShowsSkyGroundAndTheTouchButtons) {
+    const fs::path png = TempPng("throttle_ride_frame.png");
+    const ChildRun r = Throttle("--scene Airport_1 --frames 90 --screenshot " + png.string());
+    if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    eng::Bitmap img;
+    std::string err;
+    ASSERT_TRUE(eng::LoadImageFile(png.string(), img, &err)) << err;
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    const eng::Color sky = Mean(img, 400, 10, 480, 60);
+    EXPECT_GT(sky.b, sky.r + 0.2f) << "the top of the frame is blue sky";
+    EXPECT_GT(sky.b, 0.6f);
+    const eng::Color ground = Mean(img, 400, 470, 480, 60);
+    EXPECT_LT(ground.b, ground.r + 0.05f) << "below the horizon: grass, earth and track, not sky";
+    // The four touch buttons: dark rounded squares with a white arrow in the middle.
+    for (int x : {100, 260, 1020, 1180}) {
+        const eng::Color face = Mean(img, x - 60, 560, 20, 20);
+        EXPECT_LT(face.r + face.g + face.b, 0.9f) << "button at " << x;
+        EXPECT_GT(Bright(img, x - 35, 585, 70, 70), 150) << "arrow at " << x;
+    }
+    EXPECT_GT(Bright(img, 440, 270, 400, 70), 800) << "TAP TO PLAY";
+}
+
+TEST(WindowedRun, LevelPickerFrameShowsTitleAndLevelGrid) {
+    const fs::path png = TempPng("throttle_picker_frame.png");
+    const ChildRun r = Throttle("--frames 10 --screenshot " + png.string());
+    if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    eng::Bitmap img;
+    std::string err;
+    ASSERT_TRUE(eng::LoadImageFile(png.string(), img, &err)) << err;
+    EXPECT_GT(Bright(img, 100, 40, 480, 100), 3000) << "the big THROTTLE title";
+    // Twelve level buttons in a 4 x 3 grid from x 57 and y 280, 146 apart and 118 apart.
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const int x = 57 + col * 146, y = 280 + row * 118;
+            EXPECT_GT(Bright(img, x + 20, y + 10, 88, 60), 80) << "digits of button " << row * 4 + col + 1;
+            const eng::Color corner = Mean(img, x + 6, y + 90, 10, 6);
+            EXPECT_LT(corner.r + corner.g + corner.b, 0.8f) << "dark face of button " << row * 4 + col + 1;
+        }
+}
+
+TEST(WindowedRun, PictureNeedsTheWindow) {
+    const ChildRun r = Throttle("--headless --frames 2 --screenshot /tmp/never.png");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("--screenshot needs the window"), std::string::npos) << r.output;
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -18,12 +19,17 @@ using namespace eng;
 
 ENG_DEFINE_COMPONENT(Autopilot)
 void Autopilot::Reflect(TypeBuilder<Autopilot> &t) {
-    t.Field("pitchTolerance", &Autopilot::pitchTolerance).Field("landingHeight", &Autopilot::landingHeight);
+    t.Field("pitchTolerance", &Autopilot::pitchTolerance)
+        .Field("landingHeight", &Autopilot::landingHeight)
+        .Field("planSpeed", &Autopilot::planSpeed);
 }
 
 void Autopilot::ReadLevel() {
     mGround.clear();
     for (TrackSegment *s : FindObjectsOfType<TrackSegment>()) {
+        // Only ground the bike rides on: scenery hills stand far behind the riding line.
+        float z = s->transform()->position().z;
+        if (s->zNear + z > 0.0f || s->zFar + z < 0.0f) continue;
         Span sp;
         for (const Vec2 &p : s->profile) {
             Vec3 w = s->transform()->TransformPoint({p.x, p.y, 0});
@@ -36,6 +42,24 @@ void Autopilot::ReadLevel() {
     }
     std::sort(mGround.begin(), mGround.end(), [](const Span &a, const Span &b) { return a.x0 < b.x0; });
     mRead = !mGround.empty();
+    mDangers.clear();
+    for (GameObject *o : FindGameObjectsWithTag("Obstacle")) {
+        auto *box = o->GetComponent<BoxCollider>();
+        if (!box) continue;
+        // The obstacle's extent along x and its top, from its box in world space.
+        float x0 = 1e9f, x1 = -1e9f, top = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c = box->center + Scale(box->size * 0.5f, {i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+            Vec3 w = o->transform()->TransformPoint(c);
+            x0 = std::min(x0, w.x);
+            x1 = std::max(x1, w.x);
+            top = std::max(top, w.y);
+        }
+        mDangers.push_back({x0, x1, top});
+    }
+    mLowest = 1e9f;
+    for (const Span &sp : mGround)
+        for (const Vec2 &p : sp.points) mLowest = std::min(mLowest, p.y);
     mHeights.clear();
     if (!mRead) return;
     mX0 = mGround.front().x0;
@@ -96,11 +120,95 @@ bool Autopilot::PredictLanding(const Vec3 &inPos, const Vec3 &inVel, float &outX
     return false;
 }
 
-static float SignedPitch(const Quat &inRotation) {
-    // The bike faces +x; its pitch is the rotation about its own x axis, nose down positive.
-    Vec3 f = inRotation * Vec3::Forward();
-    return -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * kRadToDeg * (f.x >= 0 ? 1.0f : 1.0f) +
-           (f.x < 0 ? (f.y > 0 ? -180.0f - 2 * (-std::atan2(f.y, std::fabs(f.x)) * kRadToDeg) : 0.0f) : 0.0f);
+namespace {
+// The bike as the look-ahead sees it (measured on the shipped bikes): throttle adds about 6.7 m/s^2
+// up to its top speed, the brakes take about 9 m/s^2 off.
+constexpr float kAccel = 6.7f, kBrake = 9.0f, kTopSpeed = 18.5f, kStep = 0.02f;
+// The rider's head stands this far above the wheels' contact.
+constexpr float kRiderTop = 1.9f;
+} // namespace
+
+bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, float inTarget) const {
+    float x = inPos.x, y = inPos.y;
+    float vx = inVel.x, vy = inVel.y;
+    float gy, slope;
+    bool air = !inGrounded;
+    float v = inVel.x;  // horizontal speed while on the ground
+    if (!air && GroundAt(x, gy, slope)) y = gy;
+    const float horizon = std::min(inPos.x + 95.0f, mGround.empty() ? 0.0f : mGround.back().x1 - 2.0f);
+    for (int i = 0; i < 400 && x < horizon; ++i) {
+        if (!air) {
+            if (!GroundAt(x, gy, slope)) {
+                air = true;
+                vx = v;
+                vy = 0;
+                continue;
+            }
+            // On the ground the bike keeps its horizontal speed up a ramp (the wheels push it up), so
+            // the look-ahead counts speed along x and leaves the ground with the ramp's angle.
+            float sn = slope / std::sqrt(1 + slope * slope);
+            float a = (v < inTarget ? (v < kTopSpeed ? kAccel : 0.0f) : -kBrake) - 9.81f * sn * 0.5f;
+            v = std::clamp(v + a * kStep, 0.0f, 19.0f);
+            float nx = x + v * kStep;
+            float ballisticY = y + v * slope * kStep - 0.5f * 9.81f * kStep * kStep;
+            float ny;
+            if (!GroundAt(nx, ny, slope) || ny < ballisticY - 0.01f) {
+                // The ground falls away faster than the bike: it flies.
+                air = true;
+                float prevY = y;
+                x = nx;
+                y = ballisticY;
+                vx = v;
+                vy = (ballisticY - prevY) / kStep;
+            } else {
+                x = nx;
+                y = ny;
+            }
+            if (v < 0.5f && inTarget > 1.0f && i > 50) return false;  // stalled on a climb
+        } else {
+            vy -= 9.81f * kStep;
+            x += vx * kStep;
+            y += vy * kStep;
+            if (GroundAt(x, gy, slope) && y <= gy && vy < 0) {
+                // Coming down onto the face of a rise (the next kicker) stops a bike dead.
+                float impact = std::atan2(-vy, vx) + std::atan(slope);
+                if (slope > 0.3f && impact > 25.0f * kDegToRad) return false;
+                // Landing on the lip of a pit, or just before the edge of one, is too close to call.
+                for (const Span &sp : mGround)
+                    if (x >= sp.x0 && x <= sp.x1 && (x < sp.x0 + 2.5f || x > sp.x1 - 1.5f) && sp.points.size() > 1) return false;
+                v = vx;  // the suspension takes the fall; the horizontal speed rides on
+                y = gy;
+                air = false;
+            }
+            if (y < mLowest - 1.5f) return false;  // down a pit
+        }
+        for (const Danger &d : mDangers) {
+            if (x + 1.0f < d.x0 || x - 1.0f > d.x1) continue;
+            // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels too.
+            if (y - 0.25f < d.top && y + kRiderTop > d.top - 2.5f) return false;
+        }
+    }
+    return true;
+}
+
+float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded) const {
+    // The widest band of safe speeds wins; full speed when it is in that band, else its middle, so
+    // the look-ahead's small errors about the real bike fall inside the band.
+    float bestLo = 0, bestHi = -1, lo = 0, hi = -1;
+    for (float t = 19.0f; t >= 5.0f; t -= 1.0f) {
+        if (Survives(inPos, inVel, inGrounded, t)) {
+            if (hi < 0) hi = t;
+            lo = t;
+            if (hi - lo > bestHi - bestLo) {
+                bestLo = lo;
+                bestHi = hi;
+            }
+        } else {
+            hi = -1;
+        }
+    }
+    if (bestHi < 0) return 19.0f;  // nothing is safe: go, and hope
+    return bestHi >= 19.0f ? 19.0f : std::round((bestLo + bestHi) * 0.5f);
 }
 
 void Autopilot::Update() {
@@ -122,7 +230,18 @@ void Autopilot::Update() {
     bool frontDown = front && front->isGrounded();
     bool rearDown = rear && rear->isGrounded();
 
-    float throttle = 1.0f;
+    // Speed: replanned a few times a second, held with throttle and brake like a thumb would.
+    if (!planSpeed) {
+        targetSpeed = 19.0f;
+    } else if (--mPlanFrames <= 0) {
+        targetSpeed = PlanSpeed(pos, vel, frontDown || rearDown);
+        mPlanFrames = 6;
+    }
+    if (vel.x < targetSpeed - 0.3f)
+        mThrottle = 1.0f;
+    else if (vel.x > targetSpeed + 0.8f)
+        mThrottle = 0.0f;
+    float throttle = mThrottle;
     float lean = 0.0f;
     float targetPitch = 0.0f;
     if (!frontDown || !rearDown) {
@@ -150,7 +269,12 @@ void Autopilot::Update() {
     else
         mStuckSeconds = 0.0f;
     if (mStuckSeconds > 1.5f) lean = pitch > 0 ? -1.0f : 1.0f;
-    (void)SignedPitch;
+    // Standing on its tail or nose, throttle would only fire the unsticking push along the bike's own
+    // axis and launch it: let go and lean it back over.
+    if (std::fabs(pitch) > 70.0f) {
+        throttle = 0.0f;
+        lean = pitch > 0 ? -1.0f : 1.0f;
+    }
 
     in->targetVerticalAxis = throttle;
     in->targetHorizontalAxis = lean;

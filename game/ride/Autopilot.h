@@ -1,8 +1,10 @@
 // Autopilot: rides a level the way a player would, through the rider input only (throttle, brake
 // and lean targets, one frame of reaction like a thumb on a button; no teleports, no physics
 // shortcuts). It reads the level as a player sees it (the ground profile and the obstacles ahead),
-// keeps the throttle open on the ground and, in the air, leans to land on both wheels along the
-// slope where it will come down. It also gets a flipped or stuck bike going again.
+// picks on the ground the fastest speed at which a simple look-ahead of the bike (a point following
+// the ground, flying ballistically off crests and lips) clears every obstacle and lands on ground
+// rather than in a pit, holds that speed with throttle and brake and, in the air, leans to land on
+// both wheels along the slope where it will come down. It also gets a flipped or stuck bike going.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,12 +23,15 @@ public:
     float pitchTolerance = 4.0f;
     /// Wheel radius plus a margin: the height above the ground at which the bike lands.
     float landingHeight = 0.45f;
+    /// Off: full throttle all the way (how a rider who never brakes fares; the level notes use it).
+    bool planSpeed = true;
 
     void Update() override;
 
     // Exposed for tests and the level checker.
     float lastTargetPitch = 0.0f;
     float lastLandingX = 0.0f;
+    float targetSpeed = 19.0f;
 
 private:
     struct Span {
@@ -37,6 +42,17 @@ private:
     bool GroundAt(float inX, float &outY, float &outSlope) const;
     bool GroundFromSpans(float inX, float &outY, float &outSlope) const;
     bool PredictLanding(const eng::Vec3 &inPos, const eng::Vec3 &inVel, float &outX) const;
+    /// Whether holding `inTarget` m/s from this state gets through the next stretch unharmed.
+    bool Survives(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded, float inTarget) const;
+    float PlanSpeed(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded) const;
+
+    struct Danger {
+        float x0, x1, top;
+    };
+    std::vector<Danger> mDangers;
+    float mLowest = 0.0f;
+    int mPlanFrames = 0;
+    float mThrottle = 1.0f;
 
     std::vector<Span> mGround;
     // The ground sampled every kCell metres from mX0 (NaN over gaps): height look-ups in O(1).

@@ -249,7 +249,7 @@ json Bike(int inScheme) {
     Child(ragdoll, ragBones("torso"));
 
     // Components of the root: body, controller and the pose copier (rider bone -> ragdoll bone).
-    Add(root, {{"type", "Rigidbody"}, {"mass", t.mass}, {"drag", 0}, {"angularDrag", 3}, {"constraints", 104}, {"continuous", true}});
+    Add(root, {{"type", "Rigidbody"}, {"mass", t.mass}, {"drag", 0}, {"angularDrag", 3}, {"constraints", 104}});
     json controller{{"type", "bikeController"},
                     {"wheelColliders", {frontWcId, rearWcId}},
                     {"WheelMesh", {frontMeshId, rearMeshId}},
@@ -346,6 +346,7 @@ struct LevelBuilder {
             return;
         }
         json seg = Obj("Track_" + std::to_string(++segments));
+        allGround.push_back(profile);
         json prof = json::array();
         for (const eng::Vec2 &p : profile) prof.push_back(V2(p.x, p.y));
         Add(seg, {{"type", "TrackSegment"}, {"profile", prof}, {"surface", theme.surface}, {"edge", theme.edge},
@@ -395,8 +396,26 @@ struct LevelBuilder {
         profile.push_back({x, y});
         lowest = std::min(lowest, landY);
     }
-    void Obstacle(const std::string &inKind, float inAhead) {
-        float ox = x + inAhead;
+    struct PendingObstacle {
+        std::string kind;
+        float x;
+    };
+    std::vector<PendingObstacle> pendingObstacles;
+    std::vector<std::vector<eng::Vec2>> allGround;  // every ground span, for heights after the build
+
+    void Obstacle(const std::string &inKind, float inAhead) { pendingObstacles.push_back({inKind, x + inAhead}); }
+
+    float GroundY(float inX) const {
+        for (const auto &span : allGround)
+            for (size_t i = 1; i < span.size(); ++i) {
+                const eng::Vec2 &a = span[i - 1], &b = span[i];
+                if (inX >= a.x && inX <= b.x && b.x > a.x) return a.y + (b.y - a.y) * (inX - a.x) / (b.x - a.x);
+            }
+        throw std::runtime_error("an obstacle at x = " + std::to_string(inX) + " has no ground under it");
+    }
+
+    void PlaceObstacle(const std::string &inKind, float ox) {
+        float y = GroundY(ox);
         json o = Obj("Obstacle_" + std::to_string(++obstacles));
         o["tag"] = "Obstacle";
         float h = 1.0f;
@@ -415,7 +434,7 @@ struct LevelBuilder {
             h = 1.4f;
         }
         Pose(o, {ox, y, 0}, {0, 90, 0});
-        Add(o, Mesh(mesh));
+        Add(o, Mesh(mesh, true, 0.7f));
         Add(o, {{"type", "BoxCollider"}, {"center", V3({0, h * 0.5f, 0})}, {"size", V3(size)}});
         Child(root, o);
     }
@@ -477,7 +496,14 @@ json Level(const json &inDesc, int inNumber) {
         else if (k == "kicker") b.Kicker(a, c);
         else if (k == "gap") b.Gap(a, c);
         else if (k == "obstacle") b.Obstacle(s[1].get<std::string>(), c);
-        else if (k == "checkpoint") b.Checkpoint();
+        else if (k == "checkpoint") {
+            // A checkpoint stands on flat ground with a run-up after it, so a rider set down there can
+            // get up to speed before the next jump.
+            b.Flat(3.0f);
+            b.Checkpoint();
+            b.Flat(24.0f);
+            ground.push_back({x0, b.x, b.y});
+        }
         else throw std::runtime_error("unknown course piece \"" + k + "\"");
         if (k != "gap" && k != "obstacle" && k != "checkpoint") ground.push_back({x0, b.x, std::min(y0, b.y)});
     }
@@ -493,6 +519,7 @@ json Level(const json &inDesc, int inNumber) {
     Child(fin, finGate);
     Child(b.root, fin);
     b.EndSegment();
+    for (const auto &o : b.pendingObstacles) b.PlaceObstacle(o.kind, o.x);
     for (const Strip &g : ground) b.Decorate(g.x0, g.x1, g.y);
     // A catch-all fall zone under the whole course, and distant hills.
     json net = Obj("FallZone_Below");

@@ -1,0 +1,233 @@
+// Whole frames of the game at 1280 x 720 while the autopilot rides level 3, off screen.
+//
+//   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null bench_frame
+//
+// BM_RideFrameGl: the game's frame as the windowed runtime runs it (input, behaviours, physics, UI,
+// sound, the scene renderer on GL), then glFinish so the driver's rasterising is inside the frame.
+// Counters, per frame: frame_ms (fps is its inverse), sim_ms (everything before drawing: behaviours,
+// physics, UI layout), render_ms (RenderSystem::Render: our culling, sorting and submission plus the
+// time inside GL calls), finish_ms (waiting for the driver to finish the frame).
+// BM_RideFrameNull: the same ride on the null device: what the frame costs without any GL at all.
+// ours_share in the GL run = (sim_ms + null render_ms) / frame_ms: the part of a frame that is our
+// code; the rest is the GL driver (llvmpipe renders in software on these machines).
+// BM_ColdStartToFirstFrame: window and context, GL device and built-in shaders, engine systems,
+// build order, the first scene (the level picker), and its first drawn frame, in process; and
+// BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
+#include "game/ride/Autopilot.h"
+#include "game/ride/RideSession.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/UiSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr int kLevel = 3;
+
+/// The windowed runtime's systems, in its order, with the given renderer (null: no drawing system).
+std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderSystem **outRender) {
+    auto engine = std::make_unique<Engine>();
+    engine->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
+    engine->AddSystem(std::make_unique<PhysicsSystem>());
+    engine->AddSystem(std::make_unique<UiSystem>());
+    engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
+    *outRender = engine->AddSystem(std::move(inRender));
+    engine->input().SetScreenSize(1280, 720);
+    engine->scenes().LoadBuildOrder();
+    return engine;
+}
+
+bool StartRide(Engine &ioEngine, std::string &outError) {
+    RideSession::requestedLevel = kLevel;
+    RideSession::requestedAutoStart = true;
+    if (!ioEngine.scenes().LoadNow("Airport_1", &outError)) return false;
+    GameObject::Create("Pilot")->AddComponent<Autopilot>();
+    return true;
+}
+
+struct Gl {
+    std::unique_ptr<Window> window;
+    void (*finish)() = nullptr;
+    std::string error;
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowDesc wd;
+        wd.vsync = false;
+        wd.controllers = false;
+        window = Window::Create(wd, &error);
+        if (!window) return false;
+        finish = reinterpret_cast<void (*)()>(Window::GetGlProcAddress("glFinish"));
+        return finish != nullptr;
+    }
+    std::unique_ptr<RenderSystem> Renderer() {
+        const PixelSize px = window->DrawableSize();
+        return RenderSystem::CreateGl(Window::GetGlProcAddress, window->Profile() == GlProfile::Es30, px.width,
+                                      px.height, &error);
+    }
+};
+
+struct FrameSums {
+    double frame = 0, sim = 0, render = 0, finish = 0;
+    int frames = 0;
+    void Report(benchmark::State &state) const {
+        auto avg = [&](double v) { return frames ? v / frames : 0.0; };
+        state.counters["frame_ms"] = avg(frame);
+        state.counters["fps"] = frame > 0 ? 1000.0 * frames / frame : 0.0;
+        state.counters["sim_ms"] = avg(sim);
+        state.counters["render_ms"] = avg(render);
+        state.counters["finish_ms"] = avg(finish);
+    }
+};
+
+/// How far along x the player's bike is (how much of the level the measured frames rode).
+float BikeX() {
+    GameObject *p = FindWithTag("Player");
+    return p ? p->transform()->position().x : 0.0f;
+}
+
+/// One measured frame: everything RunFrame does, with the renderer's own time split out.
+void MeasuredFrame(Engine &ioEngine, RenderSystem &ioRender, void (*inFinish)(), FrameSums &ioSums) {
+    const auto t0 = Clock::now();
+    ioEngine.RunFrame(1.0 / 60.0);
+    const auto t1 = Clock::now();
+    if (inFinish) inFinish();
+    const auto t2 = Clock::now();
+    const double render = ioRender.LastFrame().cpuMs;
+    ioSums.frame += Ms(t2 - t0);
+    ioSums.sim += Ms(t1 - t0) - render;
+    ioSums.render += render;
+    ioSums.finish += Ms(t2 - t1);
+    ++ioSums.frames;
+}
+
+void BM_RideFrameGl(benchmark::State &state) {
+    Gl gl;
+    if (!gl.Open()) {
+        state.SkipWithError(("no GL context: " + gl.error).c_str());
+        return;
+    }
+    RenderSystem *render = nullptr;
+    auto r = gl.Renderer();
+    if (!r) {
+        state.SkipWithError(gl.error.c_str());
+        return;
+    }
+    auto engine = MakeGame(std::move(r), &render);
+    std::string err;
+    if (!StartRide(*engine, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60.0);  // uploads, glyphs, shader warm-up
+    gl.finish();
+    FrameSums sums;
+    const float x0 = BikeX();
+    for (auto _ : state) MeasuredFrame(*engine, *render, gl.finish, sums);
+    sums.Report(state);
+    state.counters["ridden_m"] = BikeX() - x0;
+    const RenderFrameStats &s = render->LastFrame();
+    state.counters["renderers"] = s.renderers;
+    state.counters["ui_vertices"] = s.uiVertices;
+    engine.reset();
+}
+BENCHMARK(BM_RideFrameGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+void BM_RideFrameNull(benchmark::State &state) {
+    RenderSystem *render = nullptr;
+    auto engine = MakeGame(RenderSystem::CreateNull(1280, 720), &render);
+    std::string err;
+    if (!StartRide(*engine, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60.0);
+    FrameSums sums;
+    const float x0 = BikeX();
+    for (auto _ : state) MeasuredFrame(*engine, *render, nullptr, sums);
+    sums.Report(state);
+    state.counters["ridden_m"] = BikeX() - x0;
+    engine.reset();
+}
+BENCHMARK(BM_RideFrameNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+void BM_ColdStartToFirstFrame(benchmark::State &state) {
+    double window = 0, device = 0, boot = 0, frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Gl gl;
+        if (!gl.Open()) {
+            state.SkipWithError(("no GL context: " + gl.error).c_str());
+            return;
+        }
+        const auto t1 = Clock::now();
+        auto r = gl.Renderer();
+        const auto t2 = Clock::now();
+        RenderSystem *render = nullptr;
+        auto engine = MakeGame(std::move(r), &render);
+        std::string err;
+        if (!engine->scenes().LoadNow("LevelPicker", &err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        const auto t3 = Clock::now();
+        engine->RunFrame(1.0 / 60.0);
+        gl.finish();
+        const auto t4 = Clock::now();
+        window += Ms(t1 - t0);
+        device += Ms(t2 - t1);
+        boot += Ms(t3 - t2);
+        frame += Ms(t4 - t3);
+        engine.reset();
+    }
+    const double n = double(state.iterations());
+    state.counters["window_ms"] = window / n;
+    state.counters["shaders_ms"] = device / n;
+    state.counters["boot_scene_ms"] = boot / n;
+    state.counters["first_frame_ms"] = frame / n;
+    state.counters["total_ms"] = (window + device + boot + frame) / n;
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_ColdStartProcess(benchmark::State &state) {
+    // The game sits beside the benchmarks in the build tree: build/bench/.. /app/throttle.
+    std::error_code ec;
+    const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "throttle";
+    if (ec || !std::filesystem::exists(game)) {
+        state.SkipWithError("the game is not built beside the benchmarks");
+        return;
+    }
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + game.string() +
+                            " --save-dir /tmp/bench_frame_saves --frames 1 --screenshot /tmp/bench_frame_first.png >/dev/null 2>&1";
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+}
+BENCHMARK(BM_ColdStartProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

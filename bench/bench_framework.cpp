@@ -42,7 +42,7 @@ void BM_HubRaise(benchmark::State &state) {
     benchmark::DoNotOptimize(sinks[0].total);
     state.counters["calls_per_s"] = benchmark::Counter((double)n * (double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HubRaise)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_HubRaise)->Arg(1)->Arg(8)->Arg(64)->Arg(100);
 
 void BM_DirectVirtualCalls(benchmark::State &state) {
     const int n = (int)state.range(0);
@@ -54,7 +54,7 @@ void BM_DirectVirtualCalls(benchmark::State &state) {
     benchmark::DoNotOptimize(listeners[0].get());
     state.counters["calls_per_s"] = benchmark::Counter((double)n * (double)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DirectVirtualCalls)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_DirectVirtualCalls)->Arg(1)->Arg(8)->Arg(64)->Arg(100);
 
 void BM_FrameWithTweens(benchmark::State &state) {
     eng::Log::SetMinLevel(eng::LogLevel::Error);

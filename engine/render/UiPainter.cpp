@@ -36,10 +36,6 @@ bool HoldsArabic(std::string_view inUtf8) {
 } // namespace
 
 struct UiPainter::Impl {
-    struct Sprite {
-        TextureHandle texture;
-        int width = 0, height = 0;
-    };
     std::unordered_map<std::string, Sprite> sprites;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<GlyphAtlas> atlas;
@@ -107,6 +103,23 @@ static bool LoadSprite(std::string_view inName, Bitmap &outImage) {
     return false;
 }
 
+const UiPainter::Sprite &UiPainter::SpriteFor(std::string_view inSprite) {
+    auto it = mImpl->sprites.find(std::string(inSprite));
+    if (it == mImpl->sprites.end()) {
+        // Loaded once per name; a picture that cannot be had is remembered as white, so it is
+        // reported once and never read from disk again.
+        Sprite s;
+        Bitmap img;
+        if (LoadSprite(inSprite, img)) {
+            s.texture = mDevice.CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
+            s.width = img.width;
+            s.height = img.height;
+        }
+        it = mImpl->sprites.emplace(std::string(inSprite), s).first;
+    }
+    return it->second;
+}
+
 void UiPainter::Picture(const PixelBox &inBox, std::string_view inSprite, const Color &inColor, bool inPreserveAspect) {
     if (inSprite.empty()) {
         Box(inBox, inColor);
@@ -118,18 +131,7 @@ void UiPainter::Picture(const PixelBox &inBox, std::string_view inSprite, const 
         RoundedBox(inBox, std::min(inBox.width, inBox.height) * 0.225f, inColor);
         return;
     }
-    auto it = mImpl->sprites.find(std::string(inSprite));
-    if (it == mImpl->sprites.end()) {
-        Impl::Sprite s;
-        Bitmap img;
-        if (LoadSprite(inSprite, img)) {
-            s.texture = mDevice.CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
-            s.width = img.width;
-            s.height = img.height;
-        }
-        it = mImpl->sprites.emplace(std::string(inSprite), s).first;
-    }
-    const Impl::Sprite &s = it->second;
+    const Sprite &s = SpriteFor(inSprite);
     ++mStats.pictures;
     if (!s.texture.IsValid()) {
         mDevice.Ui().DrawRect(ToRect(inBox), inColor);
@@ -157,19 +159,7 @@ void UiPainter::FilledPicture(const PixelBox &inBox, std::string_view inSprite, 
     if (amount <= 0.0f) return;
     TextureHandle tex;
     if (!inSprite.empty()) {
-        // Resolve (and cache) the texture through Picture's path without drawing.
-        auto it = mImpl->sprites.find(std::string(inSprite));
-        if (it == mImpl->sprites.end()) {
-            Impl::Sprite s;
-            Bitmap img;
-            if (LoadSprite(inSprite, img)) {
-                s.texture = mDevice.CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
-                s.width = img.width;
-                s.height = img.height;
-            }
-            it = mImpl->sprites.emplace(std::string(inSprite), s).first;
-        }
-        tex = it->second.texture;
+        tex = SpriteFor(inSprite).texture;
     }
     ++mStats.pictures;
     const Rect r = ToRect(inBox);

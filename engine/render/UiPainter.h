@@ -17,6 +17,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderHandles.h"
 
 #include <cstdint>
 #include <memory>
@@ -104,6 +105,12 @@ public:
     GlyphAtlas &Atlas();
 
 private:
+    struct Sprite {
+        TextureHandle texture;
+        int width = 0, height = 0;
+    };
+    const Sprite &SpriteFor(std::string_view inSprite);
+
     struct Impl;
     std::unique_ptr<Impl> mImpl;
     RenderDevice &mDevice;

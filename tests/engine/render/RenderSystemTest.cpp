@@ -4,7 +4,9 @@
 // (the UI's Image widget and the renderer's headers do not meet in one file).
 #include "GameFixture.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 using namespace eng;
 
@@ -217,6 +220,37 @@ TEST_F(RenderSystemNull, ShadowLandsOnTheGroundBelowAndNeedsGround) {
             EXPECT_NEAR(TranslationOf(d.world).y, -2.5f, 0.05f) << "on the ground's top face";
         }
     EXPECT_EQ(shadows, 1);
+}
+
+TEST_F(RenderSystemNull, PicturesLoadOnceAndAMissingOneIsReportedOnce) {
+    // A content folder of our own with one PNG in it.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "render_system_test_content";
+    std::filesystem::create_directories(dir / "ui");
+    Bitmap coin;
+    coin.Resize(16, 16, {250, 200, 40, 255});
+    ASSERT_TRUE(SavePng((dir / "ui" / "coin.png").string(), coin));
+    const std::string oldRoot = Content::Root();
+    Content::SetRoot(dir.string());
+    LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "A", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "ui/coin.png"}]},
+        {"name": "B", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "ui/coin.png"}]},
+        {"name": "C", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "builtin:circle"}]}]}]})");
+    const uint32_t before = mNull->LiveTextures();
+    Step();
+    EXPECT_EQ(mNull->LiveTextures(), before + 2) << "one texture per picture, shared by A and B";
+    Step(3);
+    EXPECT_EQ(mNull->LiveTextures(), before + 2);
+
+    LogCapture log;
+    LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Lost", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "builtin:nothing"}]}]}]})", "Lost");
+    Step(3);
+    int warnings = 0;
+    for (const auto &l : log.Lines()) warnings += l.text.find("builtin:nothing") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "drawn white, said once";
+    EXPECT_EQ(mRender->LastFrame().ui.images, 1u) << "still drawn";
+    Content::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

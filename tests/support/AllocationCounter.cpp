@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <new>
 
+// GCC cannot see that the replaced operator new pairs malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 thread_local bool tCounting = false;
 thread_local size_t tAllocations = 0;
@@ -32,11 +35,11 @@ void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
 void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }
 void operator delete[](void *inPtr, size_t) noexcept { std::free(inPtr); }
 
-namespace fwtest {
+namespace eng::test {
 AllocationCounter::AllocationCounter() {
     tAllocations = 0;
     tCounting = true;
 }
 AllocationCounter::~AllocationCounter() { tCounting = false; }
 size_t AllocationCounter::Count() const { return tAllocations; }
-} // namespace fwtest
+} // namespace eng::test

@@ -1,10 +1,11 @@
-// Counts heap allocations (operator new) made on this thread while a counter lives. The global
-// allocator of this test program is replaced in AllocationCounter.cpp to make that possible.
+// Counts heap allocations (operator new) made on this thread while a counter lives. Linking the
+// `alloc_counter` library replaces the test program's global allocator (AllocationCounter.cpp) to
+// make that possible; every plain, array and nothrow form pairs malloc with free.
 #pragma once
 
 #include <cstddef>
 
-namespace fwtest {
+namespace eng::test {
 
 class AllocationCounter {
 public:
@@ -13,4 +14,4 @@ public:
     size_t Count() const;
 };
 
-} // namespace fwtest
+} // namespace eng::test

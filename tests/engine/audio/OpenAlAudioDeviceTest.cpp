@@ -12,28 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <new>
 #include <thread>
 
-namespace {
-thread_local bool tCounting = false;
-thread_local size_t tAllocations = 0;
-
-void *CountedAlloc(size_t inSize) {
-    if (tCounting) ++tAllocations;
-    if (void *p = std::malloc(inSize ? inSize : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void *operator new(size_t inSize) { return CountedAlloc(inSize); }
-void *operator new[](size_t inSize) { return CountedAlloc(inSize); }
-void operator delete(void *inPtr) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
-void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr, size_t) noexcept { std::free(inPtr); }
 
 using namespace eng;
 using namespace std::chrono_literals;
@@ -236,14 +221,14 @@ TEST_F(OpenAl, UpdateAllocatesNothingWhileSoundsStartAndFinish) {
     for (int i = 0; i < 8; ++i) dev->PlayOneShot(voices[size_t(i)], shortClip);
     std::this_thread::sleep_for(400ms); // the one-shots finish; Update gives their sources back
 
-    tAllocations = 0;
-    tCounting = true;
-    for (int frame = 0; frame < 100; ++frame) {
-        dev->Update(1.0f / 60.0f);
-        for (VoiceId v : voices) (void)dev->IsPlaying(v);
+    {
+        eng::test::AllocationCounter counter;
+        for (int frame = 0; frame < 100; ++frame) {
+            dev->Update(1.0f / 60.0f);
+            for (VoiceId v : voices) (void)dev->IsPlaying(v);
+        }
+        EXPECT_EQ(counter.Count(), 0u);
     }
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0u);
     EXPECT_EQ(dev->BusyOneShotSources(), 0);
 }
 

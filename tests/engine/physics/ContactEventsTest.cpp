@@ -2,6 +2,8 @@
 #include "tests/engine/physics/PhysicsTestScenes.h"
 #include "tests/engine/physics/PhysicsTestUtil.h"
 
+#include "AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,30 +15,6 @@
 using namespace eng;
 using namespace eng::physics_test;
 
-// Counts heap allocations made by this thread while tCounting is set (event arrays must not
-// allocate once warmed up).
-namespace {
-thread_local bool tCounting = false;
-thread_local int tAllocations = 0;
-} // namespace
-
-// Every plain and nothrow form is replaced so all of them pair malloc with free (sanitizers check
-// the pairing); GCC cannot see that operator new is ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void *operator new(std::size_t inSize) {
-    if (tCounting) ++tAllocations;
-    if (void *p = std::malloc(inSize ? inSize : 1)) return p;
-    throw std::bad_alloc();
-}
-void *operator new(std::size_t inSize, const std::nothrow_t &) noexcept {
-    if (tCounting) ++tAllocations;
-    return std::malloc(inSize ? inSize : 1);
-}
-void operator delete(void *inP) noexcept { std::free(inP); }
-void operator delete(void *inP, const std::nothrow_t &) noexcept { std::free(inP); }
-void operator delete(void *inP, std::size_t) noexcept { std::free(inP); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -327,11 +305,12 @@ TEST(CollisionEvents, OrderIsSortedAndStepsDoNotAllocateOnceWarm) {
     }
 
     const CollisionEvent *storage = w1.GetCollisionEvents().data();
-    tAllocations = 0;
-    tCounting = true;
-    StepN(w1, 200);
-    tCounting = false;
-    EXPECT_EQ(tAllocations, 0);
+    {
+        // Event arrays must not allocate once warmed up.
+        eng::test::AllocationCounter counter;
+        StepN(w1, 200);
+        EXPECT_EQ(counter.Count(), 0u);
+    }
     EXPECT_EQ(w1.GetCollisionEvents().data(), storage);
 }
 

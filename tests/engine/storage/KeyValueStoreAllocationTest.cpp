@@ -3,42 +3,17 @@
 // program.
 #include "engine/storage/KeyValueStore.h"
 
+#include "AllocationCounter.h"
 #include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <cstdlib>
 #include <new>
 
-namespace {
-thread_local bool tCounting = false;
-thread_local size_t tAllocations = 0;
-
-void *CountedAlloc(size_t inSize) {
-    if (tCounting) ++tAllocations;
-    if (void *p = std::malloc(inSize ? inSize : 1)) return p;
-    throw std::bad_alloc();
-}
-
-// Counts operator new calls made while it lives on this thread.
-class AllocationCounter {
-public:
-    AllocationCounter() {
-        tAllocations = 0;
-        tCounting = true;
-    }
-    ~AllocationCounter() { tCounting = false; }
-    size_t Count() const { return tAllocations; }
-};
-} // namespace
-
-void *operator new(size_t inSize) { return CountedAlloc(inSize); }
-void *operator new[](size_t inSize) { return CountedAlloc(inSize); }
-void operator delete(void *inPtr) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
-void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr, size_t) noexcept { std::free(inPtr); }
+using eng::test::AllocationCounter;
 
 using namespace eng;
 
@@ -99,4 +74,11 @@ TEST(KeyValueStoreAllocation, SteadyFramesOnExistingKeysDoNotAllocate) {
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_TRUE(ok);
     EXPECT_EQ(store->GetInt(kIntKey), 49);
+}
+
+TEST(AllocationCounterControl, CountsAnAllocation) {
+    // Without the replaced allocator every "no allocation" check here would pass for nothing.
+    AllocationCounter counter;
+    auto p = std::make_unique<std::array<char, 64>>();
+    EXPECT_GE(counter.Count(), 1u);
 }

@@ -8,36 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
-namespace {
-thread_local bool tCounting = false;
-thread_local size_t tAllocations = 0;
-
-void *CountedAlloc(size_t inSize) {
-    if (tCounting) ++tAllocations;
-    if (void *p = std::malloc(inSize ? inSize : 1)) return p;
-    throw std::bad_alloc();
-}
-
-class AllocationCounter {
-public:
-    AllocationCounter() {
-        tAllocations = 0;
-        tCounting = true;
-    }
-    ~AllocationCounter() { tCounting = false; }
-    size_t Count() const { return tAllocations; }
-};
-} // namespace
-
-void *operator new(size_t inSize) { return CountedAlloc(inSize); }
-void *operator new[](size_t inSize) { return CountedAlloc(inSize); }
-void operator delete(void *inPtr) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr) noexcept { std::free(inPtr); }
-void operator delete(void *inPtr, size_t) noexcept { std::free(inPtr); }
-void operator delete[](void *inPtr, size_t) noexcept { std::free(inPtr); }
+using eng::test::AllocationCounter;
 
 using namespace eng;
 

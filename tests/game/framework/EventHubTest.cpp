@@ -156,7 +156,7 @@ TEST(KestEvent, RaisingCostsNoHeapAllocation) {
 
     sCalls = 0;
     {
-        AllocationCounter counter;
+        eng::test::AllocationCounter counter;
         e.Raise("Click");
         e.Raise(owned);
         e.Raise(Sender::Int(42));

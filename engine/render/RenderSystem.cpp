@@ -35,20 +35,26 @@ struct RenderSystem::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<const MeshData *, GpuMesh> meshes;
-    std::unordered_map<uint64_t, std::unique_ptr<Material>> materials;
+    struct CachedMaterial {
+        std::unique_ptr<Material> material;  // stable address: the device keeps it until EndFrame
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, CachedMaterial> materials;
+    std::vector<uint64_t> evictMaterials;
     std::unordered_map<const Rigidbody *, Mat4> corrections;
     std::vector<MeshRenderer *> renderers;
     std::vector<const MeshData *> evict;
     uint64_t frame = 0;
 
     const Material &MaterialFor(RenderDevice &inDevice, const Color &inColor, bool inUnlit) {
-        auto &slot = materials[MaterialKey(inColor, inUnlit)];
-        if (!slot) {
-            slot = std::make_unique<Material>(inColor);
-            if (inUnlit) slot->shader = inDevice.Builtin(BuiltinShader::Unlit);
-            if (inColor.a < 0.999f) slot->blend = BlendMode::Alpha;
+        CachedMaterial &slot = materials[MaterialKey(inColor, inUnlit)];
+        if (!slot.material) {
+            slot.material = std::make_unique<Material>(inColor);
+            if (inUnlit) slot.material->shader = inDevice.Builtin(BuiltinShader::Unlit);
+            if (inColor.a < 0.999f) slot.material->blend = BlendMode::Alpha;
         }
-        return *slot;
+        slot.lastUsed = frame;
+        return *slot.material;
     }
 
     MeshHandle MeshFor(RenderDevice &inDevice, const std::shared_ptr<const MeshData> &inData, uint32_t &ioUploads) {
@@ -229,6 +235,12 @@ void RenderSystem::Render(float inAlpha) {
         m.meshes.erase(p);
     }
     mStats.cachedMeshes = uint32_t(m.meshes.size());
+    // A colour animated every frame would otherwise leave one material per shade behind.
+    m.evictMaterials.clear();
+    for (auto &[key, c] : m.materials)
+        if (m.frame - c.lastUsed > kEvictFrames) m.evictMaterials.push_back(key);
+    for (uint64_t key : m.evictMaterials) m.materials.erase(key);
+    mStats.cachedMaterials = uint32_t(m.materials.size());
 
     if (!mScreenshotPath.empty()) {
         std::string err;

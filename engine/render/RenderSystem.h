@@ -8,7 +8,8 @@
 // - global shader values: everything set through Shader::SetGlobal* is handed to the device.
 // - meshes: every active, enabled MeshRenderer with a mesh. Meshes are uploaded on first use and
 //   cached per MeshData (a renderer that swaps its mesh uploads the new one); a cached mesh no
-//   renderer used for kEvictFrames frames is freed.
+//   renderer used for kEvictFrames frames is freed. Materials are shared per colour and lighting and
+//   dropped the same way, so an animated colour leaves nothing behind.
 // - interpolation: an object under a Rigidbody (itself or the nearest ancestor) is drawn where the
 //   body is between its last two physics steps: its world matrix is moved by the body's
 //   InterpolatedPose(alpha) × inverse(LastStepPose), so motion is smooth at any frame rate.
@@ -46,6 +47,7 @@ struct RenderFrameStats {
     uint32_t shadows = 0;
     uint32_t uploads = 0;        ///< meshes uploaded this frame
     uint32_t cachedMeshes = 0;   ///< GPU meshes held after the frame
+    uint32_t cachedMaterials = 0;
     bool hasCamera = false;
     Vec3 cameraPosition;         ///< where the frame was drawn from (after the follow shift)
     UiRendererStats ui;

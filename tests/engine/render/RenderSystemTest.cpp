@@ -109,6 +109,19 @@ TEST_F(RenderSystemNull, ANewMeshIsUploadedAndUnusedMeshesAreFreedLater) {
     EXPECT_EQ(mNull->LiveMeshes(), live - 1);
 }
 
+TEST_F(RenderSystemNull, AnAnimatedColourLeavesNoMaterialsBehind) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
+                         R"({"name": "B", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})"}));
+    auto *r = Obj("A")->GetComponent<MeshRenderer>();
+    for (int i = 0; i < 2 * int(RenderSystem::kEvictFrames); ++i) {
+        r->color = Color(float(i % 256) / 255.0f, 0.5f, float(i / 256) / 255.0f, 1.0f);
+        Step();
+    }
+    EXPECT_EQ(MeshDraws().size(), 2u);
+    EXPECT_LE(mRender->LastFrame().cachedMaterials, RenderSystem::kEvictFrames + 2) << "old shades are dropped";
+    EXPECT_GE(mRender->LastFrame().cachedMaterials, 2u);
+}
+
 TEST_F(RenderSystemNull, WithoutACameraOnlyTheUiIsDrawn) {
     LoadSceneJson(Scene({R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
                          R"({"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [

@@ -77,6 +77,8 @@ protected:
         d.vsync = false;
         d.msaaSamples = 0;
         d.controllers = false;
+        // THROTTLE_GL=core draws the same scenes on desktop GL 3.3 core (the GLSL 330 path).
+        if (const char *gl = std::getenv("THROTTLE_GL"); gl && std::string(gl) == "core") d.gl = GlRequest::CoreOnly;
         // Kept for the whole process: tearing an off-screen EGL window down leaks inside Mesa.
         sWindow = Window::Create(d, &sError).release();
     }

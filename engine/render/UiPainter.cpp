@@ -10,6 +10,7 @@
 #include "engine/text/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -214,6 +215,11 @@ int UiPainter::Text(const PixelBox &inBox, std::string_view inUtf8, const UiText
             m.pages.push_back(mDevice.CreateTexture(td));
         }
         mDevice.Ui().DrawGlyph(q.rect, m.pages[q.page], q.uv, inStyle.color);
+        if (inStyle.bold) {
+            Rect heavy = q.rect;
+            heavy.x += std::max(1.0f, std::round(float(m.result.pixelSize) / 24.0f));
+            mDevice.Ui().DrawGlyph(heavy, m.pages[q.page], q.uv, inStyle.color);
+        }
         ++drawn;
     }
     ++mStats.texts;

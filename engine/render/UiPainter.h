@@ -57,6 +57,9 @@ struct UiTextStyle {
     int minPixelSize = 8;
     bool alignByGeometry = false;
     bool clip = false;
+    /// Drawn heavier: the fonts are found in their regular style, so the glyphs are laid twice a
+    /// little apart (about a 24th of the size), which reads as bold at title sizes.
+    bool bold = false;
     Color color = Color::White();
 };
 

@@ -89,6 +89,7 @@ struct Walk {
             s.minPixelSize = std::max(1, int(std::lround(float(inText.minSize) * scale)));
         }
         s.alignByGeometry = inText.alignByGeometry;
+        s.bold = inText.bold;
         s.color = c;
         ++stats.texts;
         painter.Text(ToPixels(r), inText.text, s);

@@ -12,6 +12,7 @@
 // DrawImmediate replays the immediate-mode GUI's command list of the frame (boxes, labels, buttons
 // with their pressed look, pictures), whose rectangles are already screen pixels.
 //
+// Bold text is drawn heavier by doubling its glyphs (see UiTextStyle::bold).
 // Not drawn: Transform z rotation of UI objects; Radial90 and Radial180 fills take the Radial360
 // shape; Sliced and Tiled images draw as Simple (the generated sprites need neither).
 #pragma once

@@ -136,6 +136,9 @@ const char *kWidgets = R"({"objects": [
     {"name": "Label", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
         "anchoredPosition": [100, 400], "sizeDelta": [500, 100]},
         {"type": "Text", "text": "THROTTLE", "fontSize": 60, "color": "#ffffff"}]},
+    {"name": "BoldLabel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "anchoredPosition": [700, 520], "sizeDelta": [500, 100]},
+        {"type": "Text", "text": "THROTTLE", "fontSize": 60, "color": "#ffffff", "bold": true}]},
     {"id": 5, "name": "Press", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
         "anchoredPosition": [1000, 100], "sizeDelta": [150, 80]}, {"type": "Image", "color": "#ffffff"},
         {"type": "Button", "targetGraphic": 5, "pressedColor": "#ff0000", "highlightedColor": "#ffffff"}]},
@@ -171,6 +174,10 @@ TEST_F(SceneScreenshot, TextLeavesInkInsideItsBoxOnly) {
     const int left = Ink(img, 100, 220, 250, 100), right = Ink(img, 350, 220, 250, 100);
     EXPECT_NEAR(double(left) / double(inside), 0.5, 0.15);
     EXPECT_GT(right, 0);
+    // The same word in bold (x 700..1200, y 100..200) carries clearly more ink.
+    const int bold = Ink(img, 700, 100, 500, 100);
+    EXPECT_GT(bold, inside * 11 / 10) << "bold " << bold << " regular " << inside;
+    EXPECT_LT(bold, inside * 2);
 }
 
 TEST_F(SceneScreenshot, PressedButtonTakesItsPressedTint) {

@@ -136,9 +136,10 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
     float v = inVel.x;  // horizontal speed while on the ground
     if (!air && GroundAt(x, gy, slope)) y = gy;
     const float horizon = std::min(inPos.x + 95.0f, mGround.empty() ? 0.0f : mGround.back().x1 - 2.0f);
+    bool knownHere = false;  // the ground under x was looked up at the end of the previous step
     for (int i = 0; i < 400 && x < horizon; ++i) {
         if (!air) {
-            if (!GroundAt(x, gy, slope)) {
+            if (!knownHere && !GroundAt(x, gy, slope)) {
                 air = true;
                 vx = v;
                 vy = 0;
@@ -152,7 +153,8 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
             float nx = x + v * kStep;
             float ballisticY = y + v * slope * kStep - 0.5f * 9.81f * kStep * kStep;
             float ny;
-            if (!GroundAt(nx, ny, slope) || ny < ballisticY - 0.01f) {
+            knownHere = GroundAt(nx, ny, slope);
+            if (!knownHere || ny < ballisticY - 0.01f) {
                 // The ground falls away faster than the bike: it flies.
                 air = true;
                 float prevY = y;
@@ -160,9 +162,11 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 y = ballisticY;
                 vx = v;
                 vy = (ballisticY - prevY) / kStep;
+                knownHere = false;
             } else {
                 x = nx;
                 y = ny;
+                gy = ny;
             }
             if (v < 0.5f && inTarget > 1.0f && i > 50) return false;  // stalled on a climb
         } else {
@@ -179,6 +183,7 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 v = vx;  // the suspension takes the fall; the horizontal speed rides on
                 y = gy;
                 air = false;
+                knownHere = true;
             }
             if (y < mLowest - 1.5f) return false;  // down a pit
         }
@@ -192,6 +197,14 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
 }
 
 float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded) const {
+    // Open ground ahead (no pit edge, no obstacle within the look-ahead): full speed, no sums.
+    const float ahead = inPos.x + 95.0f;
+    bool clear = true;
+    for (const Span &sp : mGround)
+        if (sp.x1 > inPos.x && sp.x1 < ahead && &sp != &mGround.back()) clear = false;
+    for (const Danger &d : mDangers)
+        if (d.x1 > inPos.x - 2.0f && d.x0 < ahead) clear = false;
+    if (clear) return 19.0f;
     // The widest band of safe speeds wins; full speed when it is in that band, else its middle, so
     // the look-ahead's small errors about the real bike fall inside the band.
     float bestLo = 0, bestHi = -1, lo = 0, hi = -1;
@@ -235,7 +248,7 @@ void Autopilot::Update() {
         targetSpeed = 19.0f;
     } else if (--mPlanFrames <= 0) {
         targetSpeed = PlanSpeed(pos, vel, frontDown || rearDown);
-        mPlanFrames = 6;
+        mPlanFrames = 12;
     }
     if (vel.x < targetSpeed - 0.3f)
         mThrottle = 1.0f;

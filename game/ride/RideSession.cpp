@@ -4,6 +4,7 @@
 #include "game/framework/game_data.h"
 #include "game/ride/GameController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,20 @@ void RideSession::Awake() {
 }
 
 void RideSession::Update() {
+    // Developer keys until the ride's own screens exist: R rides the level again, Esc goes back.
+    SceneManager &scenes = Engine::Get().scenes();
+    if (Input::GetKeyDown(KeyCode::R)) {
+        requestedLevel = level;
+        scenes.LoadScene(scenes.GetActiveScene().name);
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (scenes.BuildIndexOf("LevelPicker") >= 0)
+            scenes.LoadScene("LevelPicker");
+        else
+            Engine::Get().RequestQuit();
+        return;
+    }
     if (started) return;
     bool tapped = Input::GetMouseButtonDown(0) || Input::State().anyKeyDown();
     if (autoStart || tapped) StartRide();

@@ -2,6 +2,7 @@
 // until the menus' level starter takes over. When it wakes it stops the clock, builds the chosen
 // level from the template list (`level_no` of the game data), wakes the level controller and waits:
 // the first tap or key (or at once with `autoStart`) starts the clock and the ride (OnGameStart).
+// R rides the same level again and Esc goes back to the level picker (or quits without one).
 #pragma once
 
 #include "game/framework/Kest.h"

@@ -34,7 +34,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
-#include "engine/render/Image.h"  // Bitmap, and its old name for older callers
+#include "engine/render/Bitmap.h"  // Bitmap, and its old name for older callers
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderHandles.h"

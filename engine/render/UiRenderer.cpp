@@ -32,7 +32,7 @@ struct Walk {
     std::vector<std::pair<const Graphic *, Color>> tints;
     Canvas *canvas = nullptr;
 
-    PixelBox ToPixels(const Rect &r) const {
+    PixelBox ToPixels(const CanvasRect &r) const {
         return {r.x * pixelsPerUnit, screenHeight - (r.y + r.height) * pixelsPerUnit, r.width * pixelsPerUnit,
                 r.height * pixelsPerUnit};
     }
@@ -44,7 +44,7 @@ struct Walk {
     }
 
     void DrawImage(const Image &inImage, const RectTransform &inRect) {
-        const Rect r = inRect.ScaledRect();
+        const CanvasRect r = inRect.ScaledRect();
         if (r.width <= 0 || r.height <= 0) return;
         Color c = Multiply(inImage.color, TintFor(&inImage));
         c.a = inImage.drawnAlpha() * TintFor(&inImage).a;
@@ -67,8 +67,8 @@ struct Walk {
 
     void DrawText(const Text &inText, const RectTransform &inRect) {
         if (inText.text.empty()) return;
-        const Rect laid = inRect.rect();
-        const Rect r = inRect.ScaledRect();
+        const CanvasRect laid = inRect.rect();
+        const CanvasRect r = inRect.ScaledRect();
         if (r.width <= 0 || r.height <= 0 || laid.height <= 0) return;
         Color c = Multiply(inText.color, TintFor(&inText));
         c.a = inText.drawnAlpha() * TintFor(&inText).a;

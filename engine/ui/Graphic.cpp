@@ -70,7 +70,7 @@ void Graphic::Update() {
 ENG_DEFINE_COMPONENT(Image)
 void Image::Reflect(TypeBuilder<Image> &t) {
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)

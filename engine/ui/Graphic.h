@@ -61,7 +61,7 @@ public:
     static void Reflect(TypeBuilder<Image> &t);
 
     SpriteRef sprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  ///< "imageType" in scene data
     FillMethod fillMethod = FillMethod::Radial360;
     /// For Radial360: 0 bottom, 1 right, 2 top, 3 left. For Horizontal: 0 left, 1 right.
     int fillOrigin = 0;

@@ -22,21 +22,21 @@ Canvas *RectTransform::canvas() const {
     return nullptr;
 }
 
-static Rect ParentRect(const RectTransform *inSelf) {
+static CanvasRect ParentRect(const RectTransform *inSelf) {
     Transform *p = inSelf->transform()->parent();
     if (p)
         if (auto *prt = p->gameObject()->GetComponent<RectTransform>()) return prt->rect();
     return {0, 0, 1280, 720};
 }
 
-const Rect &RectTransform::rect() const {
+const CanvasRect &RectTransform::rect() const {
     // Layout is recomputed on every read: trees are small and values change mid-frame (tweens).
     if (auto *c = gameObject()->GetComponent<Canvas>()) {
         Vec2 s = c->size();
         mRect = {0, 0, s.x, s.y};
         return mRect;
     }
-    Rect p = ParentRect(this);
+    CanvasRect p = ParentRect(this);
     float minX = p.x + anchorMin.x * p.width, maxX = p.x + anchorMax.x * p.width;
     float minY = p.y + anchorMin.y * p.height, maxY = p.y + anchorMax.y * p.height;
     float w = (maxX - minX) + sizeDelta.x;
@@ -50,12 +50,12 @@ const Rect &RectTransform::rect() const {
 void RectTransform::ForceLayout() const { (void)rect(); }
 
 Vec2 RectTransform::PivotPosition() const {
-    const Rect &r = rect();
+    const CanvasRect &r = rect();
     return {r.x + pivot.x * r.width, r.y + pivot.y * r.height};
 }
 
-Rect RectTransform::ScaledRect() const {
-    Rect r = rect();
+CanvasRect RectTransform::ScaledRect() const {
+    CanvasRect r = rect();
     // Scale about each level's pivot, innermost first, as nested transforms do.
     for (Transform *t = transform(); t; t = t->parent()) {
         auto *rt = t->gameObject()->GetComponent<RectTransform>();
@@ -77,7 +77,7 @@ Rect RectTransform::ScaledRect() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(bool inHorizontal, float inSize) {
-    Rect p = ParentRect(this);
+    CanvasRect p = ParentRect(this);
     if (inHorizontal)
         sizeDelta.x = inSize - (anchorMax.x - anchorMin.x) * p.width;
     else

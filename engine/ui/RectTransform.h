@@ -15,13 +15,13 @@
 
 namespace eng {
 
-struct Rect {
+struct CanvasRect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
     bool Contains(Vec2 inPoint) const {
         return inPoint.x >= x && inPoint.x <= x + width && inPoint.y >= y && inPoint.y <= y + height;
     }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool operator==(const Rect &) const = default;
+    bool operator==(const CanvasRect &) const = default;
 };
 
 class Canvas;
@@ -38,9 +38,9 @@ public:
     Vec2 sizeDelta{100, 100};
 
     /// The laid-out rectangle in canvas units (see the header notes).
-    const Rect &rect() const;
+    const CanvasRect &rect() const;
     /// The rectangle after this object's and its ancestors' Transform scale (what is drawn and hit).
-    Rect ScaledRect() const;
+    CanvasRect ScaledRect() const;
     /// Pivot point in canvas units.
     Vec2 PivotPosition() const;
     /// Recomputes this rectangle from the parent chain now.
@@ -52,7 +52,7 @@ public:
 
 private:
     friend class UiSystem;
-    mutable Rect mRect;
+    mutable CanvasRect mRect;
     mutable uint64_t mLayoutFrame = ~0ull;
 };
 

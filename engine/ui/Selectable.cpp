@@ -81,7 +81,7 @@ void Slider::SetFromPointer(Vec2 inScreen) {
     auto *rt = GetComponent<RectTransform>();
     Canvas *c = rt ? rt->canvas() : nullptr;
     if (!rt || !c) return;
-    Rect r = rt->ScaledRect();
+    CanvasRect r = rt->ScaledRect();
     Vec2 p = c->ScreenToCanvas(inScreen);
     float t = r.width > 0 ? Clamp01((p.x - r.x) / r.width) : 0.0f;
     SetValue(Lerp(minValue, maxValue, t));
@@ -145,7 +145,7 @@ Vec2 ScrollRect::normalizedPosition() const {
     RectTransform *c = content.Get();
     RectTransform *v = ViewOf(this);
     if (!c || !v) return {};
-    Rect cr = c->rect(), vr = v->rect();
+    CanvasRect cr = c->rect(), vr = v->rect();
     float rx = cr.width - vr.width, ry = cr.height - vr.height;
     return {rx > 0 ? Clamp01((vr.x - cr.x) / rx) : 0.0f, ry > 0 ? Clamp01((vr.y - cr.y) / ry) : 0.0f};
 }
@@ -154,7 +154,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 inPosition) {
     RectTransform *c = content.Get();
     RectTransform *v = ViewOf(this);
     if (!c || !v) return;
-    Rect cr = c->rect(), vr = v->rect();
+    CanvasRect cr = c->rect(), vr = v->rect();
     float rx = std::max(0.0f, cr.width - vr.width), ry = std::max(0.0f, cr.height - vr.height);
     Vec2 want{vr.x - Clamp01(inPosition.x) * rx, vr.y - Clamp01(inPosition.y) * ry};
     c->anchoredPosition += Vec2{horizontal ? want.x - cr.x : 0.0f, vertical ? want.y - cr.y : 0.0f};
@@ -185,7 +185,7 @@ void ScrollRect::Clamp() {
     RectTransform *c = content.Get();
     RectTransform *v = ViewOf(this);
     if (!c || !v) return;
-    Rect cr = c->rect(), vr = v->rect();
+    CanvasRect cr = c->rect(), vr = v->rect();
     Vec2 fix;
     // Content larger than the view may not leave a gap; smaller content stays at its start.
     if (cr.width >= vr.width) {

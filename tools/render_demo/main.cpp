@@ -188,7 +188,7 @@ int main(int argc, char **argv) {
     device->DrawBlobShadow({-1.0f, 0.0f, 0}, {0, 1, 0}, 1.1f, 0.5f);
 
     // A ring picture for the gauges: the radial fill cuts it like a pie.
-    Image ring;
+    Bitmap ring;
     ring.Resize(128, 128, {255, 255, 255, 0});
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {

@@ -72,14 +72,14 @@ protected:
 } // namespace
 
 TEST_F(Widgets, LayoutFollowsAnchorsPivotsAndTheCanvasScale) {
-    EXPECT_EQ(Obj("Left")->GetComponent<RectTransform>()->rect(), (Rect{20, 20, 200, 100}));
-    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (Rect{1060, 20, 200, 100}));
-    EXPECT_EQ(Obj("Back")->GetComponent<RectTransform>()->rect(), (Rect{0, 0, 1280, 720}));
+    EXPECT_EQ(Obj("Left")->GetComponent<RectTransform>()->rect(), (CanvasRect{20, 20, 200, 100}));
+    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (CanvasRect{1060, 20, 200, 100}));
+    EXPECT_EQ(Obj("Back")->GetComponent<RectTransform>()->rect(), (CanvasRect{0, 0, 1280, 720}));
     // A 1920 x 1080 screen shows the same layout 1.5 times bigger.
     SetScreen(1920, 1080);
     Canvas *c = Obj("Canvas")->GetComponent<Canvas>();
     EXPECT_FLOAT_EQ(c->scaleFactor(), 1.5f);
-    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (Rect{1060, 20, 200, 100}));
+    EXPECT_EQ(Obj("Right")->GetComponent<RectTransform>()->rect(), (CanvasRect{1060, 20, 200, 100}));
     // A wider screen widens the canvas instead of cropping it.
     SetScreen(2560, 1080);
     EXPECT_GT(c->size().x, 1280.0f);

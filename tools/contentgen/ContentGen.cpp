@@ -548,7 +548,7 @@ json RideScene(int inLevels) {
     cam["tag"] = "MainCamera";
     Pose(cam, {-6, 3, -9}, {0, 34, 0});
     Add(cam, {{"type", "Camera"}, {"fieldOfView", 55}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}});
-    Add(cam, {{"type", "CameraController"}, {"offset", V3({-6.0f, 2.6f, -9.5f})}});
+    Add(cam, {{"type", "CameraController"}, {"offset", V3({-6.5f, 1.1f, -10.0f})}});
     objects.push_back(cam);
     json sun = Obj("Sun");
     Pose(sun, {}, {50, -35, 0});

@@ -16,6 +16,7 @@
 #include "game/ride/Autopilot.h"
 #include "game/ride/RideSession.h"
 
+#include "bench/BenchWindow.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -72,13 +73,9 @@ struct Gl {
     void (*finish)() = nullptr;
     std::string error;
     bool Open() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowDesc wd;
-        wd.vsync = false;
-        wd.controllers = false;
-        window = Window::Create(wd, &error);
+        window = bench::OpenBenchWindow(&error);
         if (!window) return false;
-        finish = reinterpret_cast<void (*)()>(Window::GetGlProcAddress("glFinish"));
+        finish = bench::GlFinish();
         return finish != nullptr;
     }
     std::unique_ptr<RenderSystem> Renderer() {

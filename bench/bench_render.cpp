@@ -10,6 +10,7 @@
 // BM_SceneFrameNull runs the same frame on the null device (the front end
 // alone). BM_TimeToFirstFrame measures window + context + shader compile +
 // one finished frame.
+#include "bench/BenchWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/NullRenderDevice.h"
@@ -87,6 +88,12 @@ struct Scene {
     }
 };
 
+std::unique_ptr<RenderDevice> CreateDevice(Window &inWindow, std::string *outError) {
+    const PixelSize px = inWindow.DrawableSize();
+    return CreateGlRenderDevice({Window::GetGlProcAddress, inWindow.Profile() == GlProfile::Es30, px.width, px.height},
+                                outError);
+}
+
 struct GlSetup {
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderDevice> device;
@@ -94,16 +101,10 @@ struct GlSetup {
     std::string error;
 
     bool Open() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowDesc wd;
-        wd.vsync = false;
-        wd.controllers = false;
-        window = Window::Create(wd, &error);
+        window = bench::OpenBenchWindow(&error);
         if (!window) return false;
-        const PixelSize px = window->DrawableSize();
-        device = CreateGlRenderDevice({Window::GetGlProcAddress, window->Profile() == GlProfile::Es30, px.width, px.height},
-                                      &error);
-        finish = reinterpret_cast<void (*)()>(Window::GetGlProcAddress("glFinish"));
+        device = CreateDevice(*window, &error);
+        finish = bench::GlFinish();
         return device != nullptr && finish != nullptr;
     }
     void Close() {
@@ -158,27 +159,21 @@ void BM_TimeToFirstFrame(benchmark::State &state) {
     double window = 0, device = 0, frame = 0;
     for (auto _ : state) {
         GlSetup gl;
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         const auto t0 = Clock::now();
-        WindowDesc wd;
-        wd.vsync = false;
-        wd.controllers = false;
-        gl.window = Window::Create(wd, &gl.error);
+        gl.window = bench::OpenBenchWindow(&gl.error);
         const auto t1 = Clock::now();
         if (!gl.window) {
             state.SkipWithError(("no GL context: " + gl.error).c_str());
             return;
         }
-        const PixelSize px = gl.window->DrawableSize();
-        gl.device = CreateGlRenderDevice(
-            {Window::GetGlProcAddress, gl.window->Profile() == GlProfile::Es30, px.width, px.height}, &gl.error);
+        gl.device = CreateDevice(*gl.window, &gl.error);
         const auto t2 = Clock::now();
         CameraView cam;
         gl.device->BeginFrame(cam);
         gl.device->Ui().DrawRect({0, 0, 100, 100}, Color::White());
         gl.device->EndFrame();
         gl.window->Swap();
-        reinterpret_cast<void (*)()>(Window::GetGlProcAddress("glFinish"))();
+        bench::GlFinish()();
         const auto t3 = Clock::now();
         window += Ms(t1 - t0);
         device += Ms(t2 - t1);

@@ -384,12 +384,15 @@ struct LevelBuilder {
         float gapStart = x, gapTop = y;
         EndSegment();
         float landY = gapTop - inDrop;
-        // The fall zone: a trigger filling the gap well below both edges.
+        // The fall zone: a trigger filling the gap from a metre below the lower edge. A bike that
+        // low cannot climb out, and the ride camera freezes where the crash happens, so a
+        // shallow zone keeps the camera at the lip looking down at the fall instead of deep in
+        // the pit looking at a dirt wall.
         json fz = Obj("FallZone_" + std::to_string(segments));
         fz["tag"] = "FallDownCollider";
-        float bottom = std::min(gapTop, landY) - 6.0f;
-        Pose(fz, {gapStart + inWidth * 0.5f, bottom, 0});
-        Add(fz, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3({inWidth, 4.0f, 8.0f})}});
+        const float zoneTop = std::min(gapTop, landY) - 1.0f, zoneHeight = 4.0f;
+        Pose(fz, {gapStart + inWidth * 0.5f, zoneTop - zoneHeight * 0.5f, 0});
+        Add(fz, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3({inWidth, zoneHeight, 8.0f})}});
         Child(root, fz);
         x = gapStart + inWidth;
         y = landY;
@@ -633,8 +636,11 @@ struct Output {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: contentgen <content-dir> [--check]\n");
+    const bool badArgs = argc < 2 || argc > 3 || argv[1][0] == '-' || (argc == 3 && std::string(argv[2]) != "--check");
+    if (badArgs) {
+        std::fprintf(stderr, "usage: contentgen <content-dir> [--check]\n"
+                             "  writes the generated prefabs, levels and ride scene into <content-dir>;\n"
+                             "  --check writes nothing and fails when a generated file is out of date\n");
         return 2;
     }
     Output out{argv[1], argc > 2 && std::string(argv[2]) == "--check"};

@@ -106,7 +106,7 @@ json Wheel(float inRadius, const BikeTuning &t, float inStiffness) {
                 {"sidewaysFriction", {{"extremumSlip", 0.2}, {"extremumValue", 1.0}, {"asymptoteSlip", 0.5}, {"asymptoteValue", 0.75}, {"stiffness", 1.0}}}};
 }
 
-struct BoneSpec {
+struct BoneBody {
     const char *name;
     float radius;
     float mass;
@@ -215,29 +215,29 @@ json Bike(int inScheme) {
         if (p.name.rfind("shin", 0) == 0) return Vec3{side * peg.x, peg.y + 0.08f, peg.z - 0.03f};
         return p.pivot + Vec3{0, -0.3f, 0};
     };
-    const BoneSpec specs[] = {{"torso", 0.17f, 28}, {"head", 0.14f, 5},   {"upperArmL", 0.06f, 3}, {"upperArmR", 0.06f, 3},
+    const BoneBody boneBodies[] = {{"torso", 0.17f, 28}, {"head", 0.14f, 5},   {"upperArmL", 0.06f, 3}, {"upperArmR", 0.06f, 3},
                               {"foreArmL", 0.05f, 2}, {"foreArmR", 0.05f, 2}, {"thighL", 0.08f, 8},  {"thighR", 0.08f, 8},
                               {"shinL", 0.065f, 5},   {"shinR", 0.065f, 5}};
     std::function<json(const std::string &)> ragBones = [&](const std::string &inName) {
         const eng::ModelPart *p = rider.Find(inName);
         Vec3 parentPivot = p->parent.empty() ? Vec3{} : rider.Find(p->parent)->pivot;
-        const BoneSpec *spec = nullptr;
-        for (const BoneSpec &b : specs)
-            if (inName == b.name) spec = &b;
+        const BoneBody *bone = nullptr;
+        for (const BoneBody &b : boneBodies)
+            if (inName == b.name) bone = &b;
         json o = Obj(inName, ragBone[inName]);
         o["layer"] = 8;
         Pose(o, p->pivot - parentPivot);
-        Add(o, {{"type", "Rigidbody"}, {"mass", spec->mass}, {"drag", 0.05}, {"angularDrag", 0.6}, {"continuous", true}});
+        Add(o, {{"type", "Rigidbody"}, {"mass", bone->mass}, {"drag", 0.05}, {"angularDrag", 0.6}, {"continuous", true}});
         if (!p->parent.empty())
             Add(o, {{"type", "CharacterJoint"}, {"connectedBody", ragBone[p->parent]}, {"anchor", V3({})}, {"axis", V3({0, 1, 0})},
                     {"swingAxis", V3({1, 0, 0})}, {"lowTwistLimit", -25}, {"highTwistLimit", 25}, {"swing1Limit", 50}, {"swing2Limit", 35}});
         Add(o, Mesh("rider:" + s + ":" + inName));
         Vec3 along = boneEnd(*p) - p->pivot;
-        float len = std::max(along.Length(), 2.0f * spec->radius + 0.02f);
+        float len = std::max(along.Length(), 2.0f * bone->radius + 0.02f);
         json shape = Obj("Shape");
         shape["layer"] = 8;
         Pose(shape, along * 0.5f, AlongY(along));
-        Add(shape, {{"type", "CapsuleCollider"}, {"radius", spec->radius}, {"height", len}, {"friction", 0.8}, {"bounciness", 0.1}});
+        Add(shape, {{"type", "CapsuleCollider"}, {"radius", bone->radius}, {"height", len}, {"friction", 0.8}, {"bounciness", 0.1}});
         Child(o, shape);
         for (const eng::ModelPart &c : rider.parts)
             if (c.parent == inName) Child(o, ragBones(c.name));

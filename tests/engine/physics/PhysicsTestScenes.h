@@ -62,7 +62,7 @@ inline std::vector<Vec2> RollingProfile(float inLength = 900.0f) {
     return p;
 }
 
-struct TestBikeSpec {
+struct TestBikeParams {
     float mass = 200.0f;
     float wheelRadius = 0.32f;
     float wheelMass = 15.0f;
@@ -82,10 +82,10 @@ struct TestBike {
 
 /// A bike facing +x (Euler 0, 90, 0) riding with constraint mask 104. `inPosition` is the body
 /// origin, which sits at the wheel tops; the ground is about 0.45 m below it at rest.
-inline TestBike AddTestBike(PhysicsWorld &ioWorld, const Vec3 &inPosition, const TestBikeSpec &inSpec = {}) {
+inline TestBike AddTestBike(PhysicsWorld &ioWorld, const Vec3 &inPosition, const TestBikeParams &inParams = {}) {
     TestBike bike;
     BodyDesc bd;
-    bd.mass = inSpec.mass;
+    bd.mass = inParams.mass;
     bd.position = inPosition;
     bd.rotation = Quat::Euler(0, 90, 0);
     bd.constraints = BodyConstraints::RideInPlane;
@@ -97,15 +97,15 @@ inline TestBike AddTestBike(PhysicsWorld &ioWorld, const Vec3 &inPosition, const
     frame.center = {0.0f, 0.45f, 0.0f};
     frame.userData = 11;
     bike.frame = ioWorld.CreateCollider(frame);
-    ioWorld.SetCenterOfMass(bike.body, inSpec.centerOfMass);
+    ioWorld.SetCenterOfMass(bike.body, inParams.centerOfMass);
     WheelDesc wd;
-    wd.mass = inSpec.wheelMass;
-    wd.radius = inSpec.wheelRadius;
-    wd.suspensionDistance = inSpec.travel;
-    wd.suspensionSpring = {inSpec.spring, inSpec.damper, inSpec.targetPosition};
-    wd.center = {0.0f, 0.0f, 0.5f * inSpec.wheelbase};
+    wd.mass = inParams.wheelMass;
+    wd.radius = inParams.wheelRadius;
+    wd.suspensionDistance = inParams.travel;
+    wd.suspensionSpring = {inParams.spring, inParams.damper, inParams.targetPosition};
+    wd.center = {0.0f, 0.0f, 0.5f * inParams.wheelbase};
     bike.front = ioWorld.CreateWheel(bike.body, wd);
-    wd.center = {0.0f, 0.0f, -0.5f * inSpec.wheelbase};
+    wd.center = {0.0f, 0.0f, -0.5f * inParams.wheelbase};
     bike.rear = ioWorld.CreateWheel(bike.body, wd);
     return bike;
 }

@@ -312,9 +312,9 @@ TEST(WheelBike, RidesATrackOverARampJumpsLandsAndBrakesToAStop) {
         SCOPED_TRACE(mass);
         PhysicsWorld w;
         AddTrack(w, RampJumpProfile());
-        TestBikeSpec spec;
-        spec.mass = mass;
-        TestBike bike = AddTestBike(w, {0, 0.5f, 0}, spec);
+        TestBikeParams params;
+        params.mass = mass;
+        TestBike bike = AddTestBike(w, {0, 0.5f, 0}, params);
         WheelSim &front = *w.GetWheel(bike.front);
         WheelSim &rear = *w.GetWheel(bike.rear);
         StepN(w, 50);

@@ -1,9 +1,10 @@
 #include "Runtime.h"
 
-#include "game/ride/Autopilot.h"
-#include "game/ride/RideLog.h"
-#include "game/ride/RideRecord.h"
-#include "game/ride/RideSession.h"
+#include "game/dev/Autopilot.h"
+#include "game/dev/RideLog.h"
+#include "game/dev/RideRecord.h"
+#include "game/dev/RideSession.h"
+#include "game/framework/game_data.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -107,7 +108,8 @@ bool Runtime::Boot(std::string &outError) {
             outError = "--ride needs a level number (1, 2, ...), got \"" + mOptions.ride + "\"";
             return false;
         }
-        RideSession::requestedLevel = level;
+        game_data::Instance()->level_no = level;
+        mRideLevel = level;
         RideSession::requestedAutoStart = true;
         if (mOptions.scene.empty()) mOptions.scene = "Airport_1";
     }
@@ -140,7 +142,7 @@ bool Runtime::SetUpRide(std::string &outError) {
         outError = "scene \"" + mOptions.scene + "\" is not a ride scene";
         return false;
     }
-    if (session->level != RideSession::requestedLevel) {
+    if (session->level != mRideLevel) {
         outError = "there is no level " + mOptions.ride + " (levels 1 to " + std::to_string(session->levelCount()) + ")";
         return false;
     }

@@ -58,6 +58,7 @@ private:
     eng::RenderSystem *mRender = nullptr;
     std::unique_ptr<eng::RenderSystem> mPendingRender;
     int mShots = 0;
+    int mRideLevel = 0;  ///< the level --ride asked for
     std::unique_ptr<eng::DesktopDeviceServices> mDeviceServices;  // windowed runs only  // made with the window, added after the others
 };
 

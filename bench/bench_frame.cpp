@@ -13,8 +13,9 @@
 // BM_ColdStartToFirstFrame: window and context, GL device and built-in shaders, engine systems,
 // build order, the first scene (the level picker), and its first drawn frame, in process; and
 // BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
-#include "game/ride/Autopilot.h"
-#include "game/ride/RideSession.h"
+#include "game/dev/Autopilot.h"
+#include "game/dev/RideSession.h"
+#include "game/framework/game_data.h"
 
 #include "bench/BenchWindow.h"
 #include "engine/audio/AudioSource.h"
@@ -61,7 +62,7 @@ std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderS
 }
 
 bool StartRide(Engine &ioEngine, std::string &outError) {
-    RideSession::requestedLevel = kLevel;
+    game_data::Instance()->level_no = kLevel;
     RideSession::requestedAutoStart = true;
     if (!ioEngine.scenes().LoadNow("Airport_1", &outError)) return false;
     GameObject::Create("Pilot")->AddComponent<Autopilot>();

@@ -1,9 +1,10 @@
 // Ride costs, headless on one core: simulated seconds per wall second for whole levels ridden by the
 // autopilot (goal: at least 1000 times real time), and one physics step of the bike with its ragdoll
 // tumbling (the most expensive moment of a ride).
-#include "game/ride/Autopilot.h"
-#include "game/ride/RideRecord.h"
-#include "game/ride/RideSession.h"
+#include "game/dev/Autopilot.h"
+#include "game/dev/RideRecord.h"
+#include "game/dev/RideSession.h"
+#include "game/framework/game_data.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/audio/AudioSource.h"
@@ -32,7 +33,7 @@ std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
     e->AddSystem(std::make_unique<PhysicsSystem>());
     e->AddSystem(std::make_unique<UiSystem>());
     e->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
-    RideSession::requestedLevel = inLevel;
+    game_data::Instance()->level_no = inLevel;
     RideSession::requestedAutoStart = true;
     e->scenes().LoadNow("Airport_1");
     GameObject *runner = GameObject::Create("RideRunner");

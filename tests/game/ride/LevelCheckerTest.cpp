@@ -3,9 +3,9 @@
 // respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing.
 #include "RideFixture.h"
 
+#include "game/dev/Autopilot.h"
+#include "game/dev/RideSession.h"
 #include "game/framework/Kest.h"
-#include "game/ride/Autopilot.h"
-#include "game/ride/RideSession.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/Content.h"

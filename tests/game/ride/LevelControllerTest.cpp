@@ -1,13 +1,12 @@
 // The level controller, the second level manager and the ragdoll helpers.
 #include "GameFixture.h"
 
+#include "game/audio/SoundController.h"
 #include "game/framework/Kest.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/SaveKeys.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RagDoll.h"
-#include "game/ride/RideSession.h"
-#include "game/audio/SoundController.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/audio/AudioDevice.h"
@@ -151,22 +150,4 @@ TEST_F(LevelController, TheRagdollTakesTheRiderPoseAndTheEnablerReleasesItAfterT
     EXPECT_EQ(rb->constraints, 0);
     StepSeconds(0.5);
     EXPECT_LT(arm->position().y, 1.5f) << "released: it falls";
-}
-
-TEST_F(LevelController, RideKeysRestartTheLevelAndGoBack) {
-    ASSERT_TRUE(engine().scenes().LoadBuildOrder());
-    RideSession::requestedLevel = 3;
-    LoadScene("Airport_1");
-    Step(2);
-    ASSERT_EQ(FindObjectOfType<RideSession>()->level, 3);
-    RideSession::requestedLevel = 0;
-    KeyDown("r");
-    Step(2);
-    KeyUp("r");
-    EXPECT_EQ(FindObjectOfType<RideSession>()->level, 3) << "the same level again";
-    EXPECT_FALSE(FindObjectOfType<RideSession>()->started) << "a fresh ride waiting for its tap";
-    KeyDown("escape");
-    Step(2);
-    EXPECT_EQ(engine().scenes().GetActiveScene().name, "LevelPicker");
-    RideSession::requestedLevel = 0;
 }

@@ -3,7 +3,7 @@
 // input was changed is caught at the step where the ride starts to differ.
 #include "RideFixture.h"
 
-#include "game/ride/Autopilot.h"
+#include "game/dev/Autopilot.h"
 
 #include "engine/core/World.h"
 

@@ -1,7 +1,8 @@
 #include "RideFixture.h"
 
-#include "game/ride/Autopilot.h"
-#include "game/ride/RideSession.h"
+#include "game/dev/Autopilot.h"
+#include "game/dev/RideSession.h"
+#include "game/framework/game_data.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/Time.h"
@@ -13,10 +14,9 @@ using namespace eng;
 void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     // Every ride in a fresh engine: clocks from zero and a new physics world, as in a run of the game.
     ResetEngine();
-    RideSession::requestedLevel = inLevel;
+    game_data::Instance()->level_no = inLevel;
     RideSession::requestedAutoStart = true;
     LoadScene("Airport_1");
-    RideSession::requestedLevel = 0;
     RideSession::requestedAutoStart = false;
     GameObject *runner = GameObject::Create("RideRunner");
     mWatch = runner->AddComponent<RideWatch>();

@@ -4,7 +4,7 @@
 
 #include "GameFixture.h"
 
-#include "game/ride/RideRecord.h"
+#include "game/dev/RideRecord.h"
 
 class bikeController;
 class Autopilot;

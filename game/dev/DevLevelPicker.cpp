@@ -1,7 +1,6 @@
-#include "game/front_end/DevLevelPicker.h"
+#include "game/dev/DevLevelPicker.h"
 
 #include "game/framework/game_data.h"
-#include "game/ride/RideSession.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -28,6 +27,5 @@ void DevLevelPicker::OnButtonClick(const Sender &sender, const KestEventArgs &) 
     if (ec != std::errc() || end != digits.data() + digits.size() || level < 1) return;
     chosenLevel = level;
     game_data::mInstance()->level_no = level;
-    RideSession::requestedLevel = level;
     Log::Info("level picker: level {}", level);
 }

@@ -1,4 +1,4 @@
-#include "game/ride/Autopilot.h"
+#include "game/dev/Autopilot.h"
 
 #include "game/ride/InputController.h"
 #include "game/ride/TrackSegment.h"

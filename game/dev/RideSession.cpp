@@ -1,4 +1,4 @@
-#include "game/ride/RideSession.h"
+#include "game/dev/RideSession.h"
 
 #include "game/framework/KestEvents.h"
 #include "game/framework/game_data.h"
@@ -15,7 +15,6 @@
 
 using namespace eng;
 
-int RideSession::requestedLevel = 0;
 bool RideSession::requestedAutoStart = false;
 
 ENG_DEFINE_COMPONENT(RideSession)
@@ -28,7 +27,7 @@ void RideSession::Reflect(TypeBuilder<RideSession> &t) {
 
 void RideSession::Awake() {
     Time::SetTimeScale(0.0f);
-    level = requestedLevel > 0 ? requestedLevel : game_data::Instance()->level_no;
+    level = game_data::Instance()->level_no;
     if (requestedAutoStart) autoStart = true;
     if (level < 1 || level >= (int)levels.size() || !levels[level].get()) {
         Log::Error("level {} does not exist (the levels are 1 to {}); riding level 1", level, levelCount());
@@ -44,7 +43,7 @@ void RideSession::Update() {
     // Developer keys until the ride's own screens exist: R rides the level again, Esc goes back.
     SceneManager &scenes = Engine::Get().scenes();
     if (Input::GetKeyDown(KeyCode::R)) {
-        requestedLevel = level;
+        game_data::Instance()->level_no = level;  // the level ridden, which may be the fallback
         scenes.LoadScene(scenes.GetActiveScene().name);
         return;
     }

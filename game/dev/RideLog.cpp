@@ -1,4 +1,4 @@
-#include "game/ride/RideLog.h"
+#include "game/dev/RideLog.h"
 
 #include "game/framework/KestEvents.h"
 #include "game/ride/bikeController.h"

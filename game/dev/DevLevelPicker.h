@@ -3,8 +3,8 @@
 // The screen's level buttons are KestButtons named "Level01" .. "Level12" that load the ride scene
 // (LoadLevel "Airport_1"). Zero-padded names matter: a release announces its name to every button
 // whose name it contains, and "Level12" contains "Level1". This behaviour hears the same release
-// and stores the level number first (game data's level_no and RideSession::requestedLevel), so the
-// ride scene builds that level. Escape (the back key) quits from this screen.
+// and stores the level number first (game data's level_no), so the ride scene builds that level.
+// Escape (the back key) quits from this screen.
 #pragma once
 
 #include "game/framework/Kest.h"

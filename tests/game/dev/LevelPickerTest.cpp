@@ -3,11 +3,11 @@
 // the throttle through level 7 crashes, respawns and finishes, and each of those is a log line.
 #include "GameFixture.h"
 
-#include "game/framework/game_data.h"
+#include "game/dev/DevLevelPicker.h"
+#include "game/dev/RideLog.h"
+#include "game/dev/RideSession.h"
 #include "game/framework/KestButton.h"
-#include "game/ride/RideLog.h"
-#include "game/ride/RideSession.h"
-#include "game/front_end/DevLevelPicker.h"
+#include "game/framework/game_data.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,15 +26,11 @@ namespace {
 class LevelPicker : public test::GameFixture {
 protected:
     void SetUp() override {
-        RideSession::requestedLevel = 0;
         RideSession::requestedAutoStart = false;
         ASSERT_TRUE(engine().scenes().LoadBuildOrder());
         LoadScene("LevelPicker");
     }
-    void TearDown() override {
-        RideSession::requestedLevel = 0;
-        RideSession::requestedAutoStart = false;
-    }
+    void TearDown() override { RideSession::requestedAutoStart = false; }
     /// Frames until the active scene is inName. Background loads read the file on another thread, so
     /// this waits in real time too (at most ten seconds).
     bool StepUntilScene(const std::string &inName) {
@@ -104,10 +100,7 @@ TEST_F(LevelPicker, QuitButtonAndBackKeyEndTheRun) {
 
 class RideLogTest : public test::GameFixture {
 protected:
-    void TearDown() override {
-        RideSession::requestedLevel = 0;
-        RideSession::requestedAutoStart = false;
-    }
+    void TearDown() override { RideSession::requestedAutoStart = false; }
 };
 
 TEST_F(RideLogTest, ThrottleHeldThroughLevelSevenLogsCrashesRespawnsAndTheEnd) {
@@ -116,7 +109,7 @@ TEST_F(RideLogTest, ThrottleHeldThroughLevelSevenLogsCrashesRespawnsAndTheEnd) {
     GameObject *logger = GameObject::Create("RideLog");
     logger->AddComponent<RideLog>();
     DontDestroyOnLoad(logger);
-    RideSession::requestedLevel = 7;
+    game_data::Instance()->level_no = 7;
     LoadScene("Airport_1");
     Step();
     EXPECT_FALSE(log.Contains("ride: start"));

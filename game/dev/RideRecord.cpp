@@ -1,4 +1,4 @@
-#include "game/ride/RideRecord.h"
+#include "game/dev/RideRecord.h"
 
 #include "game/framework/KestEvents.h"
 #include "game/ride/InputController.h"

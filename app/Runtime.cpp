@@ -1,5 +1,6 @@
 #include "Runtime.h"
 
+#include "game/art/RegisterArt.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
@@ -43,6 +44,7 @@ bool Runtime::OpenWindow(std::string &outError) {
     wd.width = mOptions.width;
     wd.height = mOptions.height;
     wd.fullscreen = mOptions.fullscreen;
+    wd.title = "Throttle";
     wd.vsync = true;
     std::string err;
     mWindow = eng::Window::Create(wd, &err);
@@ -81,6 +83,7 @@ bool Runtime::OpenWindow(std::string &outError) {
 
 bool Runtime::Boot(std::string &outError) {
     if (!mOptions.contentDir.empty()) eng::Content::SetRoot(mOptions.contentDir);
+    art::RegisterArt();  // the game's models and sounds, before any scene names them
     eng::EngineConfig config;
     mEngine = std::make_unique<eng::Engine>(config);
     if (!mOptions.headless && !OpenWindow(outError)) return false;

@@ -6,6 +6,8 @@
 //
 // "x_realtime" is seconds of audio made per second of work; "updates_per_frame" is how many Update()
 // calls (with the IsPlaying checks a frame makes) fit in one 60 Hz frame. Both are ratios within one run, so they compare across machines.
+#include "game/art/RegisterArt.h"
+
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/audio/openal/OpenAlAudioDevice.h"
@@ -89,6 +91,7 @@ int main(int argc, char **argv) {
     // OpenAL Soft reads this once, on first use: the null driver needs no sound card.
     setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetConsoleEnabled(false);
+    art::RegisterSounds();
     for (const SynthClipInfo &info : Synth::Catalogue())
         benchmark::RegisterBenchmark(("BM_Synthesize/" + std::string(info.name)).c_str(), BM_Synthesize,
                                      std::string(info.name))

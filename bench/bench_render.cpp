@@ -11,6 +11,10 @@
 // alone). BM_TimeToFirstFrame measures window + context + shader compile +
 // one finished frame.
 #include "bench/BenchWindow.h"
+
+#include "game/art/Characters.h"
+#include "game/art/Props.h"
+
 #include "engine/platform/Window.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/NullRenderDevice.h"
@@ -25,6 +29,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace art;
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The game's clips by name: synthesized on first use, then shared.
+// Clips by name: synthesized on first use, then shared.
 //
-// Get("EngineSound") returns the same clip every time (made by Synth on the first call). Scenes refer
-// to clips by these names; Names() lists all of them. A library made with another seed gives other
+// Get(name) returns the same clip every time (made by Synth from its registered recipe on the first
+// call). Scenes refer to clips by these names; Names() lists every registered one. A library made with another seed gives other
 // (equally valid) melodies and noise, which tests use to show that nothing depends on one lucky take.
 //
 // Lifecycle: one per process is enough (Shared()); clips stay cached until the library dies or Clear().

@@ -3,7 +3,7 @@
 //
 // A source plays its clip (looping or once), or one-shots layered on top of it. Disabling the source
 // (or deactivating its object) stops it; enabling it again does not restart it. Without an
-// AudioSystem (tools) sources do nothing. Clips are named sounds of the AudioLibrary ("EngineSound").
+// AudioSystem (tools) sources do nothing. Clips are named sounds of the AudioLibrary (Synth.h registers them).
 // `AudioListener` is the global output volume.
 #pragma once
 

@@ -1,34 +1,31 @@
 #include "engine/audio/Synth.h"
 
 #include "engine/audio/synth/Dsp.h"
-#include "engine/audio/synth/Recipes.h"
 
-#include <array>
+#include <memory>
+#include <string>
 
 namespace eng::Synth {
 namespace {
 
-constexpr std::array kCatalogue = {
-    SynthClipInfo{"EngineSound", SynthClipKind::EngineLoop, true},
-    SynthClipInfo{"Click", SynthClipKind::Cue, false},
-    SynthClipInfo{"GameComplete", SynthClipKind::Cue, false},
-    SynthClipInfo{"ObstacleHit", SynthClipKind::Cue, false},
-    SynthClipInfo{"PlayerDeath", SynthClipKind::Cue, false},
-    SynthClipInfo{"GameOver", SynthClipKind::Cue, false},
-    SynthClipInfo{"GameEnd", SynthClipKind::Cue, false},
-    SynthClipInfo{"Coin", SynthClipKind::Cue, false},
-    SynthClipInfo{"AirportLevel", SynthClipKind::Music, true},
-    SynthClipInfo{"ForestLevel", SynthClipKind::Music, true},
-    SynthClipInfo{"WaterLevel", SynthClipKind::Music, true},
-    SynthClipInfo{"MainMenuBG", SynthClipKind::Music, true},
-    SynthClipInfo{"BG_Music1", SynthClipKind::Music, true},
-    SynthClipInfo{"BG_Music2", SynthClipKind::Music, true},
-    SynthClipInfo{"BG_Music3", SynthClipKind::Music, true},
-    SynthClipInfo{"BG_Music4", SynthClipKind::Music, true},
-    SynthClipInfo{"BG_Music5", SynthClipKind::Music, true},
+struct Entry {
+    std::string name;
+    SynthClipKind kind;
+    bool loop;
+    SynthRecipe recipe;
 };
 
-// Peaks per family: cues sit a little above the music, the engine under both, so sources at equal
+struct Registry {
+    std::vector<std::unique_ptr<Entry>> entries;  // stable addresses: the infos view their names
+    std::vector<SynthClipInfo> infos;
+};
+
+Registry &Shared() {
+    static Registry sRegistry;
+    return sRegistry;
+}
+
+// Peaks per family: cues sit a little above the music, a motor's loop under both, so sources at equal
 // volume land in a sensible balance before the game's own volumes.
 float TargetPeak(SynthClipKind inKind) {
     switch (inKind) {
@@ -39,26 +36,45 @@ float TargetPeak(SynthClipKind inKind) {
     return 0.8f;
 }
 
+const Entry *FindEntry(std::string_view inName) {
+    for (const auto &e : Shared().entries)
+        if (e->name == inName) return e.get();
+    return nullptr;
+}
+
 } // namespace
 
-std::span<const SynthClipInfo> Catalogue() { return kCatalogue; }
+void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe) {
+    Registry &r = Shared();
+    // An entry, once made, keeps its name's storage for the whole run: infos handed out earlier (and
+    // their name views) stay valid when a name is registered again.
+    for (auto &e : r.entries)
+        if (e->name == inInfo.name) {
+            e->kind = inInfo.kind;
+            e->loop = inInfo.loop;
+            e->recipe = inRecipe;
+            for (SynthClipInfo &info : r.infos)
+                if (info.name == inInfo.name) info = {e->name, e->kind, e->loop};
+            return;
+        }
+    r.entries.push_back(std::make_unique<Entry>(Entry{std::string(inInfo.name), inInfo.kind, inInfo.loop, inRecipe}));
+    r.infos.clear();
+    for (const auto &e : r.entries) r.infos.push_back({e->name, e->kind, e->loop});
+}
+
+std::span<const SynthClipInfo> Catalogue() { return Shared().infos; }
 
 const SynthClipInfo *Find(std::string_view inName) {
-    for (const SynthClipInfo &c : kCatalogue)
+    for (const SynthClipInfo &c : Shared().infos)
         if (c.name == inName) return &c;
     return nullptr;
 }
 
 AudioClipPtr Render(std::string_view inName, uint32_t inSeed) {
-    const SynthClipInfo *info = Find(inName);
-    if (!info) return nullptr;
-    std::vector<float> samples;
-    switch (info->kind) {
-    case SynthClipKind::EngineLoop: samples = synth::MakeEngineSound(inSeed); break;
-    case SynthClipKind::Cue: samples = synth::MakeCue(inName, inSeed); break;
-    case SynthClipKind::Music: samples = synth::MakeMusic(inName, inSeed); break;
-    }
-    synth::NormalizePeak(samples, TargetPeak(info->kind));
+    const Entry *entry = FindEntry(inName);
+    if (!entry) return nullptr;
+    std::vector<float> samples = entry->recipe ? entry->recipe(inName, inSeed) : std::vector<float>{};
+    synth::NormalizePeak(samples, TargetPeak(entry->kind));
     return AudioClip::FromFloat(std::string(inName), kAudioSampleRate, samples);
 }
 

@@ -1,16 +1,19 @@
-// The game's sound synthesizer: every clip the game plays is made here, by our own code, on demand.
+// The sound synthesizer's front: clips made by our own code, on demand, from recipes registered by name.
 //
-// No audio files ship with the game. Render(name) builds a clip from its recipe: the engine loop, the
-// one-shot cues and the music loops listed in Catalogue() (the names are the contract with the scenes).
-// The same name and seed always give the same samples (the tests compare them bit for bit); the
-// oscillators avoid libm so other platforms stay close, though filters and envelopes still use it.
-// Loops are seamless: the last sample flows into the first as any sample flows into the next.
+// No audio files ship. Whoever owns the sounds registers each clip at start-up (Register: a name, its
+// kind, whether it loops, and the recipe that makes its samples); Render(name) then builds the clip
+// and peak-normalizes it for its kind, so clips of one kind sit at one level. A recipe must give the
+// same samples for the same name and seed (tests compare them bit for bit); the engine's oscillators
+// (synth/Dsp.h) avoid libm so other platforms stay close, though filters and envelopes still use it.
+// Loops should be seamless: the last sample flows into the first as any sample flows into the next.
 //
-// Cost (bench_audio, one desktop core): a music loop 30-200 ms, a cue up to ~25 ms, the engine loop
-// ~6 ms, i.e. 90-450 times faster than real time. AudioLibrary caches the results, so each clip is
-// made once per run. Thread-safe: Render touches no shared state.
+// Lifecycle: register on the main thread before the first Render or scene load; after that Render is
+// thread-safe (it only reads the catalogue). Registering a name again replaces its entry in place.
+// Catalogue() and Find() hand out views that a later registration of a new name may move: hold a
+// name, not a pointer, across registrations.
 //
-// Failure modes: an unknown name returns null (AudioLibrary logs it once).
+// Failure modes: an unknown name returns null (AudioLibrary logs it once); a recipe that returns no
+// samples gives an empty clip.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -18,11 +21,12 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
 enum class SynthClipKind : uint8_t {
-    EngineLoop, ///< the bike's engine, meant to be pitched by the throttle
+    EngineLoop, ///< a motor's running loop, meant to be pitched while it plays
     Cue,        ///< a one-shot
     Music,      ///< a music loop
 };
@@ -33,12 +37,17 @@ struct SynthClipInfo {
     bool loop; ///< meant to be played looping (seamless)
 };
 
+/// Mono float samples at kAudioSampleRate, not yet normalized, for a registered name and a seed.
+using SynthRecipe = std::vector<float> (*)(std::string_view inName, uint32_t inSeed);
+
 namespace Synth {
 
 inline constexpr uint32_t kDefaultSeed = 0x7407713u;
-/// The engine loop's firing frequency at pitch 1.
-inline constexpr float kEngineFundamentalHz = 80.0f;
 
+/// Adds a clip to the catalogue (the name is copied). Registering a name again replaces its kind and
+/// recipe in place.
+void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe);
+/// Every registered clip, in registration order.
 std::span<const SynthClipInfo> Catalogue();
 /// Null when the name is not in the catalogue.
 const SynthClipInfo *Find(std::string_view inName);

@@ -19,7 +19,7 @@ class Animator : public Behaviour {
 public:
     static void Reflect(TypeBuilder<Animator> &t);
 
-    /// Name of the pose set the pose components use ("rider", "cutscene").
+    /// Name of the pose set the pose components use (a pose set the game registers).
     std::string controller;
     float speed = 1.0f;
 

@@ -1,5 +1,5 @@
 // Content paths: every asset, scene and setting is addressed by a path relative to the content
-// folder ("prefabs/Bike_1.json"). Paths that are absolute or climb out of the folder are refused, so
+// folder ("prefabs/Crate.json"). Paths that are absolute or climb out of the folder are refused, so
 // data can never make the game read arbitrary files.
 #pragma once
 

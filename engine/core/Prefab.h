@@ -1,6 +1,6 @@
 // Prefab: a saved object tree (JSON, same format as a scene with exactly one root object) that can be
-// instantiated any number of times. PrefabRef is how component fields point at one ("Playersblueprint":
-// ["prefabs/Bike_1.json"]). Prefab files are read once and cached for the run.
+// instantiated any number of times. PrefabRef is how component fields point at one ("blueprint":
+// "prefabs/Crate.json"). Prefab files are read once and cached for the run.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,7 @@
 // Document format (scenes and prefabs alike):
 //
 //   {"objects": [
-//     {"id": 1, "name": "Bike", "tag": "Player", "active": true, "layer": 0,
+//     {"id": 1, "name": "Cart", "tag": "Vehicle", "active": true, "layer": 0,
 //      "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1]},
 //      "components": [{"type": "Rigidbody", "id": 2, "enabled": true, "mass": 180}],
 //      "children": [ ... ]},

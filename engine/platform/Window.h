@@ -36,7 +36,7 @@ enum class GlProfile : uint8_t {
 enum class GlRequest : uint8_t { EsThenCore, EsOnly, CoreOnly };
 
 struct WindowDesc {
-    std::string title = "Throttle";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool resizable = true;

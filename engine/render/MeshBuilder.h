@@ -1,19 +1,20 @@
-// Procedural low-poly meshes: primitives, the ground track, props, the bike
-// and the rider.
+// Procedural low-poly meshes: primitives, the ground track and models made
+// of named parts. (The game's own props and characters are built on these in
+// game/art/.)
 //
 // Everything is flat-shaded: each face gets its own vertices with the face
 // normal, and a small seeded brightness jitter per face gives surfaces the
 // faceted look of hand-made low-poly art. Output is plain MeshData
 // (deterministic for a given seed) to upload with RenderDevice::CreateMesh.
 //
-// Frames: y is up. Objects (props, bike, rider) face local +z, the scene
-// convention, so a rotation of (0, 90, 0) makes them face +x along the ride;
-// their origin is on the ground under their centre. Track pieces (Track,
-// Ramp, Fence) are built in ride space directly: they run along +x with the
-// ride plane at z = 0 and the camera on the -z side.
+// Frames: y is up. Objects face local +z, the scene convention, so a rotation
+// of (0, 90, 0) makes them face +x along the ride; their origin is on the
+// ground under their centre. The ground track is built in ride space
+// directly: it runs along +x with the ride plane at z = 0 and the camera on
+// the -z side.
 //
 // Usage: either the builder (set a transform, add primitives, Take()) or the
-// ready-made functions at the bottom. The builder never fails; degenerate
+// ground track at the bottom. The builder never fails; degenerate
 // input (zero sizes, fewer than two profile points) gives an empty mesh.
 #pragma once
 
@@ -119,71 +120,7 @@ struct TrackDesc {
 
 MeshData BuildTrack(const TrackDesc &inDesc);
 
-struct RampDesc {
-    float length = 3.0f; ///< along +x, rising toward +x
-    float height = 1.2f;
-    float width = 3.2f;  ///< across z, centred on z = 0
-    Color plank = Color::Hex(0xc8955a);
-    Color plankAlt = Color::Hex(0xb07d47);
-    Color frame = Color::Hex(0x6b4a2e);
-    int planks = 9;
-};
-
-/// A wooden kicker: planked slope on a braced frame, lowest edge at the origin.
-MeshData BuildRamp(const RampDesc &inDesc);
-
-// ---- props (face +z, origin on the ground)
-
-MeshData BuildTrafficCone(float inHeight = 0.7f);
-MeshData BuildBarrel(const Color &inColor = Color::Hex(0x2d6bc4), float inHeight = 0.9f);
-MeshData BuildCrate(float inSize = 1.0f, uint32_t inSeed = 3);
-MeshData BuildPineTree(float inHeight = 6.0f, uint32_t inSeed = 11);
-MeshData BuildRoundTree(float inHeight = 5.0f, uint32_t inSeed = 12);
-MeshData BuildRock(float inSize = 1.2f, uint32_t inSeed = 13);
-/// Posts and rails along +x from the origin.
-MeshData BuildFence(float inLength = 8.0f, const Color &inColor = Color::Hex(0xe9e2d0), uint32_t inSeed = 14);
-/// A pole with a waving flag.
-MeshData BuildCheckpointFlag(const Color &inColor = Color::Hex(0xf2c12e), float inHeight = 2.6f);
-/// Two striped posts and a beam spanning local x, banner facing ±z.
-MeshData BuildCheckpointArch(float inWidth = 4.5f, const Color &inColor = Color::Hex(0xf2c12e));
-/// Posts with a chequered banner spanning local x.
-MeshData BuildFinishGate(float inWidth = 5.0f, float inHeight = 4.2f);
-
-// ---- characters
-
-/// Colours of one playable character: bike and rider.
-struct CharacterScheme {
-    std::string name;
-    Color bodyPrimary;   ///< tank, fenders, number plates
-    Color bodySecondary; ///< stripes and trim
-    Color frame;
-    Color seat;
-    Color suitPrimary;
-    Color suitSecondary;
-    Color helmet;
-    Color helmetStripe;
-    Color visor;
-    Color gloves;
-    Color boots;
-
-    static constexpr int kPresetCount = 3;
-    /// Preset 0..2 (other values wrap).
-    static CharacterScheme Preset(int inIndex);
-};
-
-/// Where things are on the bike, in its own space (faces +z, origin on the
-/// ground midway between the wheels). The rider is posed to these points.
-struct BikeLayout {
-    float wheelRadius = 0.34f;
-    float wheelWidth = 0.13f;
-    Vec3 rearAxle{0, 0.34f, -0.68f};
-    Vec3 frontAxle{0, 0.34f, 0.70f};
-    Vec3 swingArmPivot{0, 0.50f, -0.12f};
-    Vec3 steeringHead{0, 1.02f, 0.40f}; ///< top of the fork (handlebar clamp)
-    Vec3 seat{0, 0.92f, -0.28f};
-    Vec3 pegRight{0.17f, 0.44f, -0.06f};
-    Vec3 gripRight{0.33f, 1.16f, 0.33f};
-};
+// ---- models
 
 /// A model made of named parts. Each part's mesh is in the part's own frame,
 /// whose origin is its pivot (the joint it turns about); `pivot` places that
@@ -203,18 +140,5 @@ struct Model {
     /// Every part at rest in one mesh.
     MeshData Merged() const;
 };
-
-/// Tyre with tread blocks, rim, spokes and hub; spins about local x, centred on the axle.
-MeshData BuildWheel(float inRadius, float inWidth, const Color &inRim, int inSpokes = 8);
-
-/// Parts: frame (engine, rear fender, side plates), tank, seat, exhaust,
-/// swingArm, wheelRear (child of swingArm), fork (front fender, number
-/// plate), handlebar and wheelFront (children of fork).
-Model BuildBike(const CharacterScheme &inScheme, const BikeLayout &inLayout = {});
-
-/// Parts, ragdoll-ready: torso (pivot at the hips), head (helmet), upperArmL/R,
-/// foreArmL/R, thighL/R, shinL/R. Posed riding the bike of inLayout, in the
-/// bike's space (the rider's right is +x).
-Model BuildRider(const CharacterScheme &inScheme, const BikeLayout &inLayout = {});
 
 } // namespace eng

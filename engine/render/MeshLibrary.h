@@ -1,25 +1,54 @@
 // MeshLibrary: procedural meshes by name, built once and shared.
 //
-// Names: "cone[:height]", "barrel[:#rrggbb[:height]]", "crate[:size[:seed]]", "pine[:height[:seed]]",
-// "roundtree[:height[:seed]]", "rock[:size[:seed]]", "fence[:length]", "flag[:#rrggbb]",
-// "arch[:width]", "finish[:width[:height]]", "ramp:length:height[:width]",
-// "box:sx:sy:sz[:#rrggbb]", "cylinder:radius:height[:#rrggbb]", "sphere:radius[:#rrggbb]",
-// "wheel:radius:width[:#rrggbb]", and the character models "bike:<scheme>:<part>" and
-// "rider:<scheme>:<part>" (scheme 1..3; parts as MeshBuilder names them), each part in its own frame
-// around its pivot. An unknown or malformed name is an error (data fails to load).
+// A name is a family and its arguments separated by colons: "box:1:2:0.5:#ff8000". The engine knows
+// three families of primitives, "box:sx:sy:sz[:#rrggbb]", "cylinder:radius:height[:#rrggbb]" and
+// "sphere:radius[:#rrggbb]"; whoever owns other models registers their families at start-up
+// (RegisterFamily), before any scene that names them loads. An unknown family or malformed arguments is
+// an error, so the data naming it fails to load.
+//
+// Lifecycle: register at start-up on the main thread; Get may then be called from any thread (the
+// cache is locked). Registering a family again with another builder replaces it and drops its cached
+// meshes; with the same builder it changes nothing.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/render/MeshData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::MeshLibrary {
 
+/// The arguments of one mesh name, for a family's builder: `parts[0]` is the family, the rest its
+/// arguments. The readers give the default for a missing argument and note a malformed one in `error`.
+struct MeshNameArgs {
+    std::vector<std::string_view> parts;
+    std::string error;
+
+    size_t Count() const { return parts.size(); }
+    std::string_view PartAt(size_t inIndex) const { return inIndex < parts.size() ? parts[inIndex] : std::string_view{}; }
+    float FloatAt(size_t inIndex, float inDefault);
+    uint32_t UIntAt(size_t inIndex, uint32_t inDefault) { return (uint32_t)FloatAt(inIndex, (float)inDefault); }
+    /// "#rrggbb".
+    Color ColorAt(size_t inIndex, Color inDefault);
+};
+
+/// Builds the mesh of one name of its family, or returns null and says why in `ioArgs.error`. Called
+/// once per distinct name; the result is shared.
+using MeshFamily = std::shared_ptr<const MeshData> (*)(MeshNameArgs &ioArgs);
+
+/// Makes `inFamily` ("post" for "post:2:#ffffff") answer the names that start with it.
+void RegisterFamily(std::string_view inFamily, MeshFamily inBuild);
+/// Whether a family of that name is known.
+bool HasFamily(std::string_view inFamily);
+
 /// The mesh for a name, or null (and `outError`) when the name means nothing.
 std::shared_ptr<const MeshData> Get(std::string_view inName, std::string *outError = nullptr);
-/// The pivot of a character part in its model's space ("bike:1:fork" -> fork pivot); false otherwise.
-bool PartPivot(std::string_view inName, Vec3 &outPivot);
+
+/// The colon-separated parts of a mesh name.
+std::vector<std::string_view> SplitName(std::string_view inName);
 
 } // namespace eng::MeshLibrary

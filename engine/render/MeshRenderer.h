@@ -1,7 +1,7 @@
 // MeshRenderer: draws a mesh at its object's pose (lit, flat-shaded, vertex colours times `color`).
 //
-// The mesh is either named in data (`mesh`: a MeshLibrary name such as "cone", "pine:6:11",
-// "bike:1:frame"; see MeshLibrary.h) or handed over by code (SetMesh, for tracks built at load).
+// The mesh is either named in data (`mesh`: a MeshLibrary name such as "box:1:2:1" or one of a
+// registered family; see MeshLibrary.h) or handed over by code (SetMesh, for tracks built at load).
 // Drawing between physics steps follows the interpolated pose of the nearest Rigidbody above, so
 // moving bodies look smooth at any frame rate.
 #pragma once

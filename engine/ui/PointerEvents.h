@@ -1,5 +1,5 @@
-// PointerEvents: bound callbacks on a widget's press and release (on-screen throttle and lean
-// buttons bind the rider input's operations to them). The widget needs a raycast-target Graphic.
+// PointerEvents: bound callbacks on a widget's press and release (on-screen hold buttons bind an
+// input behaviour's operations to them). The widget needs a raycast-target Graphic.
 #pragma once
 
 #include "engine/core/BoundAction.h"

@@ -6,6 +6,8 @@
 //   contentgen <content-dir> --check   writes nothing; exits 1 when a committed file differs
 //
 // Every generated file is reproducible from the repository; the test suite runs --check.
+#include "game/art/Characters.h"
+
 #include "engine/render/MeshBuilder.h"
 
 #include <nlohmann/json.hpp>
@@ -114,10 +116,10 @@ struct BoneBody {
 
 json Bike(int inScheme) {
     const BikeTuning t;
-    const eng::CharacterScheme scheme = eng::CharacterScheme::Preset(inScheme - 1);
-    const eng::BikeLayout layout;
-    const eng::Model bike = eng::BuildBike(scheme, layout);
-    const eng::Model rider = eng::BuildRider(scheme, layout);
+    const art::CharacterScheme scheme = art::CharacterScheme::Preset(inScheme - 1);
+    const art::BikeLayout layout;
+    const eng::Model bike = art::BuildBike(scheme, layout);
+    const eng::Model rider = art::BuildRider(scheme, layout);
     const std::string s = std::to_string(inScheme);
     Ids id;
 

@@ -5,6 +5,9 @@
 //
 // --flat turns the curved world off, to compare; --camera x y z pitch yaw fov
 // frames another view (for close looks at the models).
+#include "game/art/Characters.h"
+#include "game/art/Props.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshBuilder.h"
@@ -18,6 +21,7 @@
 #include <vector>
 
 using namespace eng;
+using namespace art;
 
 namespace {
 

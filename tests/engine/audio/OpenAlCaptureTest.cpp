@@ -1,9 +1,7 @@
 // What OpenAL really outputs, captured by OpenAL Soft's wave writer in a child process (the driver is
-// chosen once per process): the engine loop played at pitch 1.0 and then 1.4 must come out audible and
-// at 80 Hz and 112 Hz. Also: with no usable driver the game gets the null device and one warning.
+// chosen once per process): a 100 Hz hum loop played at pitch 1.0 and then 1.4 must come out audible and
+// at 100 Hz and 140 Hz. Also: with no usable driver the game gets the null device and one warning.
 #include "AudioTestSupport.h"
-
-#include "engine/audio/Synth.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +74,7 @@ TEST(OpenAlFallback, NoUsableDriverGivesTheNullDeviceAndOneWarning) {
     EXPECT_EQ(null.output, "backend=openal warnings=0\n");
 }
 
-TEST(OpenAlCapture, EngineLoopComesOutAtItsPitchAndThen1Point4TimesHigher) {
+TEST(OpenAlCapture, AHumLoopComesOutAtItsPitchAndThen1Point4TimesHigher) {
     test::TempDir dir;
     const auto wav = dir / "out.wav";
     const auto conf = dir / "alsoft.conf";
@@ -109,7 +107,7 @@ TEST(OpenAlCapture, EngineLoopComesOutAtItsPitchAndThen1Point4TimesHigher) {
     const auto sound = std::span(s).subspan(first, last - first);
     EXPECT_GT(Rms(sound), 0.05f);
 
-    const double f0 = Synth::kEngineFundamentalHz;
+    const double f0 = 100.0;  // the probe's hum
     const auto early = sound.subspan(size_t(0.3 * 44100), size_t(0.8 * 44100));
     const auto late = sound.subspan(sound.size() - size_t(1.1 * 44100), size_t(0.8 * 44100));
     EXPECT_NEAR(FundamentalHz(early, 44100, 40.0, 400.0), f0, 0.02 * f0);

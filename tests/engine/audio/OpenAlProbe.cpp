@@ -2,12 +2,13 @@
 // where the wave writer puts its file) once per process, so each configuration gets a fresh process.
 //
 //   audio_openal_probe backend   prints "backend=<openal|null> warnings=<n>" for CreateAudioDevice(true)
-//   audio_openal_probe capture   plays the engine loop 1.5 s at pitch 1.0, then 1.5 s at pitch 1.4
+//   audio_openal_probe capture   plays a 100 Hz hum loop 1.5 s at pitch 1.0, then 1.5 s at pitch 1.4
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -24,6 +25,16 @@ void RunFor(AudioDevice &ioDevice, double inSeconds) {
     }
 }
 
+// A seamless 1 s loop of a 100 Hz hum with a few harmonics, the kind of clip a motor's sound is.
+std::vector<float> Hum(std::string_view, uint32_t) {
+    std::vector<float> s(kAudioSampleRate);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kAudioSampleRate;
+        for (int k = 1; k <= 6; ++k) s[i] += float(std::sin(2.0 * M_PI * 100.0 * k * t) / k);
+    }
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -37,7 +48,8 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (std::strcmp(argv[1], "capture") == 0) {
-        AudioClipPtr engine = Synth::Render("EngineSound"); // made before the device opens
+        Synth::Register({"Hum", SynthClipKind::EngineLoop, true}, &Hum);
+        AudioClipPtr engine = Synth::Render("Hum"); // made before the device opens
         auto dev = CreateAudioDevice(true);
         if (dev->Backend() != AudioBackend::OpenAl) {
             std::printf("backend=null\n");

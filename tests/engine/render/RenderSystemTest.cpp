@@ -65,7 +65,7 @@ TEST_F(RenderSystemNull, DrawsEachActiveEnabledRendererAndUploadsASharedMeshOnce
                          R"({"name": "A", "transform": {"position": [-2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
                          R"({"name": "B", "transform": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1", "color": "#ff0000"}]})",
                          R"({"name": "Off", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1", "enabled": false}]})",
-                         R"({"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cone"}]})",
+                         R"({"name": "Hidden", "active": false, "components": [{"type": "MeshRenderer", "mesh": "cylinder:0.3:0.7"}]})",
                          R"({"name": "NoMesh", "components": [{"type": "MeshRenderer"}]})"}));
     const uint32_t liveBefore = mNull->LiveMeshes();
     Step();
@@ -222,8 +222,8 @@ TEST_F(RenderSystemNull, CameraFollowingThePlayerMovesWithItsInterpolation) {
 TEST_F(RenderSystemNull, ShadowLandsOnTheGroundBelowAndNeedsGround) {
     LoadSceneJson(Scene({kCamera,
                          R"({"name": "Ground", "transform": {"position": [0, -3, 0]}, "components": [{"type": "BoxCollider", "size": [20, 1, 4]}]})",
-                         R"({"name": "Prop", "components": [{"type": "MeshRenderer", "mesh": "cone", "castShadow": true}]})",
-                         R"({"name": "Far", "transform": {"position": [40, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cone", "castShadow": true}]})"}));
+                         R"({"name": "Prop", "components": [{"type": "MeshRenderer", "mesh": "cylinder:0.3:0.7", "castShadow": true}]})",
+                         R"({"name": "Far", "transform": {"position": [40, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "cylinder:0.3:0.7", "castShadow": true}]})"}));
     Step(2);
     EXPECT_EQ(mRender->LastFrame().shadows, 1u) << "the prop past the ground's end has nothing to fall on";
     int shadows = 0;

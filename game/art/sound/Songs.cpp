@@ -1,11 +1,16 @@
 // The game's music: nine short loops, each a song description for the arranger. Tempo, key, groove
 // and instruments give each its mood; the seed composes the melody.
-#include "engine/audio/synth/Recipes.h"
+#include "game/art/sound/Recipes.h"
+
 #include "engine/audio/synth/Song.h"
 
 #include <optional>
 
-namespace eng::synth {
+namespace art {
+
+using namespace eng;
+using namespace eng::synth;
+
 namespace {
 
 using I = Instrument;
@@ -229,4 +234,4 @@ std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed) {
     return song ? RenderSong(*song, SongSeed(inName, inSeed)) : std::vector<float>{};
 }
 
-} // namespace eng::synth
+} // namespace art

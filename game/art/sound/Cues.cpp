@@ -1,11 +1,16 @@
 // The game's one-shot cues: UI click, coin, impacts, and the short stings of the ride's end.
+#include "game/art/sound/Recipes.h"
+
 #include "engine/audio/synth/Instrument.h"
-#include "engine/audio/synth/Recipes.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-namespace eng::synth {
+namespace art {
+
+using namespace eng;
+using namespace eng::synth;
+
 namespace {
 
 using I = Instrument;
@@ -167,4 +172,4 @@ std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed) {
     return {};
 }
 
-} // namespace eng::synth
+} // namespace art

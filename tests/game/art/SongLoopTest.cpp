@@ -2,8 +2,9 @@
 // the tails (notes still ringing, echoes) of its own end, and its end carries the notes of the next pass
 // that come in a hair early (the drummer's push). Checked against the song rendered three times in a
 // row without any wrapping: the middle pass must equal the loop, sample for sample.
+#include "game/art/sound/Recipes.h"
+
 #include "engine/audio/Synth.h"
-#include "engine/audio/synth/Recipes.h"
 #include "engine/audio/synth/Song.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 using namespace eng;
 using namespace eng::synth;
+using art::FindSong;
+using art::SongSeed;
 
 namespace {
 

@@ -1,9 +1,14 @@
-// The playable characters: colour schemes, the wheel, the bike and the rider.
-#include "engine/render/MeshBuilder.h"
+// The playable characters (Characters.h).
+#include "game/art/Characters.h"
 
+#include "engine/render/MeshLibrary.h"
+
+#include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace art {
+
+using namespace eng;
 
 namespace {
 
@@ -347,4 +352,18 @@ Model BuildRider(const CharacterScheme &inScheme, const BikeLayout &L) {
     return model;
 }
 
-} // namespace eng
+bool PartPivot(std::string_view inName, Vec3 &outPivot) {
+    auto parts = MeshLibrary::SplitName(inName);
+    if (parts.size() < 3 || (parts[0] != "bike" && parts[0] != "rider")) return false;
+    int scheme = parts[1].empty() ? 1 : parts[1][0] - '0';
+    if (scheme < 1 || scheme > CharacterScheme::kPresetCount) return false;
+    CharacterScheme s = CharacterScheme::Preset(scheme - 1);
+    Model model = parts[0] == "bike" ? BuildBike(s) : BuildRider(s);
+    if (const ModelPart *p = model.Find(parts[2])) {
+        outPivot = p->pivot;
+        return true;
+    }
+    return false;
+}
+
+} // namespace art

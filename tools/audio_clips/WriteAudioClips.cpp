@@ -4,6 +4,8 @@
 //
 // The folder (default "audio-clips") is created if missing. Prints one line per clip with its length
 // and the time it took to make.
+#include "game/art/RegisterArt.h"
+
 #include "engine/audio/Synth.h"
 #include "engine/audio/WavWriter.h"
 
@@ -14,6 +16,7 @@
 #include <string>
 
 int main(int argc, char **argv) {
+    art::RegisterSounds();
     const std::filesystem::path folder = argc > 1 ? argv[1] : "audio-clips";
     const uint32_t seed = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 0)) : eng::Synth::kDefaultSeed;
     std::error_code ec;

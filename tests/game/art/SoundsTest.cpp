@@ -1,6 +1,8 @@
 // The synthesized clips are the game's only sound assets, so they are checked like assets: audible,
 // never clipping, loops without a click at the wrap, the engine hum at the pitch the bike expects, and
 // the same samples for the same seed.
+#include "game/art/sound/Recipes.h"
+
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/Synth.h"
 
@@ -175,18 +177,18 @@ TEST(Synth, MusicLoopsHaveBassChordsAndMelodyAndEachItsOwnTempo) {
 
 TEST(EngineSound, FundamentalIsTheOneTheBikeIsTunedTo) {
     const auto &s = Samples("EngineSound");
-    EXPECT_GE(Synth::kEngineFundamentalHz, 70.0f);
-    EXPECT_LE(Synth::kEngineFundamentalHz, 100.0f);
+    EXPECT_GE(art::kEngineFundamentalHz, 70.0f);
+    EXPECT_LE(art::kEngineFundamentalHz, 100.0f);
     for (double at : {0.0, 0.7, 1.4}) {
         const double f = FundamentalHz(Window(s, at, at + 0.5), kAudioSampleRate, 40.0, 400.0);
-        EXPECT_NEAR(f, Synth::kEngineFundamentalHz, 0.015 * Synth::kEngineFundamentalHz) << "at " << at << " s";
+        EXPECT_NEAR(f, art::kEngineFundamentalHz, 0.015 * art::kEngineFundamentalHz) << "at " << at << " s";
     }
 }
 
 TEST(EngineSound, IsAHumWithHarmonicsAndALittleNoiseNotAPureTone) {
     const auto &s = Samples("EngineSound");
     const double seconds = double(s.size()) / kAudioSampleRate;
-    const size_t binsPerHarmonic = size_t(std::lround(Synth::kEngineFundamentalHz * seconds));
+    const size_t binsPerHarmonic = size_t(std::lround(art::kEngineFundamentalHz * seconds));
     const double fundamental = BinAmplitude(s, binsPerHarmonic);
     int strongHarmonics = 0;
     double harmonicPower = fundamental * fundamental / 2.0;
@@ -215,7 +217,7 @@ TEST(EngineSound, PitchThroughTheDeviceScalesTheFundamental) {
         std::vector<float> mix(kAudioSampleRate); // one second, across the loop's wrap at 1.4
         dev.RenderMix(mix);
         const double f = FundamentalHz(mix, kAudioSampleRate, 40.0, 400.0);
-        EXPECT_NEAR(f, Synth::kEngineFundamentalHz * pitch, 0.015 * Synth::kEngineFundamentalHz * pitch)
+        EXPECT_NEAR(f, art::kEngineFundamentalHz * pitch, 0.015 * art::kEngineFundamentalHz * pitch)
             << "pitch " << pitch;
     }
 }

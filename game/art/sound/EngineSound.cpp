@@ -4,13 +4,18 @@
 // Seamless by construction: the loop holds a whole number of firing cycles, every harmonic is a whole
 // multiple of the fundamental, cycle-to-cycle variation is interpolated around the loop, and the noise
 // is filtered circularly.
-#include "engine/audio/Synth.h"
+#include "game/art/sound/Recipes.h"
+
 #include "engine/audio/synth/Dsp.h"
-#include "engine/audio/synth/Recipes.h"
 
 #include <array>
+#include <cmath>
 
-namespace eng::synth {
+namespace art {
+
+using namespace eng;
+using namespace eng::synth;
+
 namespace {
 
 constexpr int kCycles = 160; // 2 s at 80 Hz
@@ -26,8 +31,8 @@ float Formant(float inHz, float inCentre, float inWidth) {
 
 std::vector<float> MakeEngineSound(uint32_t inSeed) {
     static_assert(kAudioSampleRate % 100 == 0);
-    constexpr int f0 = int(Synth::kEngineFundamentalHz);
-    static_assert(f0 == Synth::kEngineFundamentalHz, "the loop needs a whole-number fundamental");
+    constexpr int f0 = int(kEngineFundamentalHz);
+    static_assert(f0 == kEngineFundamentalHz, "the loop needs a whole-number fundamental");
     const size_t frames = size_t(kCycles) * kAudioSampleRate / f0;
     Rng rng(inSeed ^ 0xE4617E5u);
 
@@ -87,4 +92,4 @@ std::vector<float> MakeEngineSound(uint32_t inSeed) {
     return out;
 }
 
-} // namespace eng::synth
+} // namespace art

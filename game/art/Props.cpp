@@ -1,9 +1,14 @@
-// Ready-made props: every one faces +z with its origin on the ground.
+// The game's props (Props.h).
+#include "game/art/Props.h"
+
 #include "engine/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace art {
+
+using namespace eng;
 
 namespace {
 
@@ -236,4 +241,48 @@ MeshData BuildFinishGate(float inWidth, float inHeight) {
     return mb.Take();
 }
 
-} // namespace eng
+MeshData BuildRamp(const RampDesc &inDesc) {
+    MeshBuilder mb(21);
+    const float L = inDesc.length, H = inDesc.height, W = inDesc.width;
+    if (L <= 0 || H <= 0 || W <= 0) return {};
+    const float thick = std::min(0.07f, H * 0.5f), gap = 0.025f;
+    // Planks lie on a line that ends a plank's thickness below the top, so
+    // the riding surface peaks at the requested height and starts on the ground.
+    const float rise = H - thick;
+    const float slope = std::sqrt(L * L + rise * rise);
+    const float angle = std::atan2(rise, L);
+    const Vec3 dir{L / slope, rise / slope, 0}, nrm{-rise / slope, L / slope, 0};
+    const int planks = std::max(2, inDesc.planks);
+    const float step = slope / float(planks);
+    for (int i = 0; i < planks; ++i) {
+        Vec3 c = dir * (step * (float(i) + 0.5f)) + nrm * (thick * 0.5f);
+        mb.SetTransform(Mat4::TRS(c, Quat::AngleAxis(angle * kRadToDeg, {0, 0, 1}), Vec3::One()));
+        float jitterW = (mb.Random(uint32_t(i)) - 0.5f) * 0.08f;
+        mb.BevelBox({}, {step - gap, thick, W + jitterW}, 0.015f, i % 2 ? inDesc.plankAlt : inDesc.plank);
+    }
+    mb.ResetTransform();
+    // Side stringers: thick triangular boards under each edge of the slope.
+    const float side = 0.09f;
+    for (float z : {-W * 0.5f + side * 0.5f, W * 0.5f - side * 0.5f}) {
+        const Vec3 a{0.15f, 0, z}, b{L, 0, z}, c{L, rise * (L - 0.02f) / L, z};
+        const float hz = side * 0.5f;
+        mb.Triangle(a + Vec3{0, 0, -hz}, b + Vec3{0, 0, -hz}, c + Vec3{0, 0, -hz}, inDesc.frame, {0, 0, -1});
+        mb.Triangle(a + Vec3{0, 0, hz}, b + Vec3{0, 0, hz}, c + Vec3{0, 0, hz}, inDesc.frame, {0, 0, 1});
+        mb.Quad(a + Vec3{0, 0, -hz}, c + Vec3{0, 0, -hz}, c + Vec3{0, 0, hz}, a + Vec3{0, 0, hz}, inDesc.frame, nrm);
+        mb.Quad(b + Vec3{0, 0, -hz}, c + Vec3{0, 0, -hz}, c + Vec3{0, 0, hz}, b + Vec3{0, 0, hz}, inDesc.frame, {1, 0, 0});
+        mb.Quad(a + Vec3{0, 0, -hz}, b + Vec3{0, 0, -hz}, b + Vec3{0, 0, hz}, a + Vec3{0, 0, hz}, inDesc.frame, {0, -1, 0});
+        // Uprights and a diagonal brace on each side.
+        for (float t : {0.5f, 0.78f}) {
+            float x = L * t;
+            float y = rise * t;
+            mb.Box({x, y * 0.5f, z}, {0.09f, y, side * 1.1f}, inDesc.frame);
+        }
+        mb.Tube({L * 0.35f, 0.05f, z - side * 0.7f * (z < 0 ? 1.0f : -1.0f)},
+                {L * 0.97f, rise * 0.93f, z - side * 0.7f * (z < 0 ? 1.0f : -1.0f)}, 0.035f, 5, inDesc.frame);
+    }
+    // Back legs and cross bar.
+    mb.Box({L - 0.05f, rise * 0.5f, 0}, {0.1f, rise, W - 0.1f}, Lerp(inDesc.frame, Color::Black(), 0.25f));
+    return mb.Take();
+}
+
+} // namespace art

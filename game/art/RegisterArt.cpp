@@ -1,0 +1,10 @@
+#include "game/art/RegisterArt.h"
+
+namespace art {
+
+void RegisterArt() {
+    RegisterMeshFamilies();
+    RegisterSounds();
+}
+
+} // namespace art

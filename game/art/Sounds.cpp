@@ -1,0 +1,29 @@
+// The game's clip catalogue: every sound the scenes and behaviours ask for by name, with its kind and
+// its recipe, registered with the engine's synthesizer. The names are the contract with the scenes
+// (the sound object's table, the bike's engine loop) and the sound requests of the behaviours.
+#include "game/art/RegisterArt.h"
+
+#include "game/art/sound/Recipes.h"
+
+#include "engine/audio/Synth.h"
+
+namespace art {
+
+namespace {
+
+std::vector<float> Engine(std::string_view, uint32_t inSeed) { return MakeEngineSound(inSeed); }
+
+} // namespace
+
+void RegisterSounds() {
+    using eng::SynthClipKind;
+    using eng::Synth::Register;
+    Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine);
+    for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin"})
+        Register({cue, SynthClipKind::Cue, false}, &MakeCue);
+    for (const char *song : {"AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music2",
+                             "BG_Music3", "BG_Music4", "BG_Music5"})
+        Register({song, SynthClipKind::Music, true}, &MakeMusic);
+}
+
+} // namespace art

@@ -235,11 +235,38 @@ struct SceneBuilder::Impl {
             const Json &set = inNode["set"];
             if (!set.is_object()) throw LoadError("expected an object of component overrides", "set");
             for (auto it = set.begin(); it != set.end(); ++it) {
-                const TypeInfo *type = TypeRegistry::Find(it.key());
-                Component *c = type ? go->GetComponent(*type) : nullptr;
-                if (!c) throw LoadError("the prefab root has no " + it.key(), "set." + it.key());
-                if (!it.value().is_object()) throw LoadError("expected an object of fields", "set." + it.key());
-                jobs.push_back({c, &it.value(), outPath});
+                // "Type" overrides the root's component, "Child/Grandchild/Type" a descendant's (by name,
+                // the first of that name at each step).
+                const std::string &key = it.key();
+                const size_t slash = key.rfind('/');
+                GameObject *owner = go;
+                std::string ownerPath = outPath;
+                if (slash != std::string::npos) {
+                    size_t start = 0;
+                    while (start < slash) {
+                        size_t end = key.find('/', start);
+                        const std::string step = key.substr(start, end - start);
+                        Transform *child = nullptr;
+                        for (Transform *t : owner->transform()->children())
+                            if (t->gameObject()->name() == step) {
+                                child = t;
+                                break;
+                            }
+                        if (!child) throw LoadError("the prefab has no child \"" + key.substr(0, end) + "\"", "set." + key);
+                        owner = child->gameObject();
+                        ownerPath = ObjectPath(ownerPath, step);
+                        start = end + 1;
+                    }
+                }
+                const std::string typeName = key.substr(slash == std::string::npos ? 0 : slash + 1);
+                const TypeInfo *type = TypeRegistry::Find(typeName);
+                Component *c = type ? owner->GetComponent(*type) : nullptr;
+                if (!c)
+                    throw LoadError((owner == go ? std::string("the prefab root") : "\"" + key.substr(0, slash) + "\"") +
+                                        " has no " + typeName,
+                                    "set." + key);
+                if (!it.value().is_object()) throw LoadError("expected an object of fields", "set." + key);
+                jobs.push_back({c, &it.value(), ownerPath});
             }
         }
         return go;

@@ -8,8 +8,13 @@
 //      "components": [{"type": "Rigidbody", "id": 2, "enabled": true, "mass": 180}],
 //      "children": [ ... ]},
 //     {"prefab": "prefabs/Tree.json", "name": "Tree 3", "transform": {...},
-//      "set": {"SomeComponent": {"field": 1}}, "children": [...]}
+//      "set": {"SomeComponent": {"field": 1}, "Trunk/Bark/MeshRenderer": {"color": "#806040"}},
+//      "children": [...]}
 //   ]}
+//
+// A prefab instance overrides fields of the prefab's components: a key of "set" names a component type
+// of the prefab's root, or a path of child names under the root followed by a type. The prefab's own
+// values stay wherever the instance says nothing, so a button's look lives in its prefab alone.
 //
 // Ids are unique within one file and name objects or components for reference fields. A prefab
 // instance has its own id space; the scene can refer to its root by the instance's "id".

@@ -24,6 +24,9 @@ protected:
         Prefab::FromJson("test/bolt.json", json::parse(R"({"objects": [
             {"name": "Bolt", "tag": "Obstacle", "components": [{"type": "Probe", "label": "bolt", "counter": 7}],
              "children": [{"name": "Tip", "transform": {"position": [0, 1, 0]}}]}]})"));
+        Prefab::FromJson("test/sign.json", json::parse(R"({"objects": [
+            {"name": "Sign", "components": [{"type": "Probe", "label": "sign", "counter": 7}],
+             "children": [{"name": "Board", "children": [{"name": "Words", "components": [{"type": "Probe", "label": "words", "counter": 2}]}]}]}]})"));
     }
     void TearDown() override { Prefab::ClearCache(); }
     GameObject *Load(const char *inName, const char *inDoc) {
@@ -141,6 +144,36 @@ TEST_F(SceneData, PrefabInstancesAndOverrides) {
     EXPECT_EQ(a->transform()->childCount(), 2);
     EXPECT_EQ(a->transform()->Find("Tip")->position(), Vec3(10, 1, 0));
     EXPECT_EQ(Find("Watcher")->GetComponent<Everything>()->other.Get(), a);
+}
+
+TEST_F(SceneData, AnInstanceOverridesFieldsOfTheRootAndOfDescendantsByPath) {
+    Load("signs", R"({"objects": [
+        {"prefab": "test/sign.json", "name": "Sign A", "set": {"Probe": {"label": "a"}, "Board/Words/Probe": {"label": "words A"}}},
+        {"prefab": "test/sign.json", "name": "Sign B"}]})");
+    auto words = [&](const char *inSign) { return Find(inSign)->transform()->Find("Board")->Find("Words")->gameObject()->GetComponent<Probe>(); };
+    ASSERT_NE(Find("Sign A"), nullptr);
+    EXPECT_EQ(Find("Sign A")->GetComponent<Probe>()->label, "a");
+    EXPECT_EQ(words("Sign A")->label, "words A");
+    EXPECT_EQ(words("Sign A")->counter, 2) << "only the field named changes";
+    EXPECT_EQ(Find("Sign B")->GetComponent<Probe>()->label, "sign") << "another instance keeps the prefab's values";
+    EXPECT_EQ(words("Sign B")->label, "words");
+}
+
+TEST_F(SceneData, AnOverrideOfAChildThatIsNotThereNamesThePath) {
+    const struct {
+        const char *set;
+        const char *mustMention;
+    } rows[] = {{R"({"Nib/Probe": {"label": "x"}})", "the prefab has no child \"Nib\""},
+                {R"({"Board/Nib/Probe": {"label": "x"}})", "the prefab has no child \"Board/Nib\""},
+                {R"({"Board/Words/Everything": {"number": 1}})", "\"Board/Words\" has no Everything"},
+                {R"({"Board/Words/Probe": {"lable": "x"}})", "Probe.lable"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.set);
+        const std::string doc = std::string(R"({"objects": [{"prefab": "test/sign.json", "name": "B", "set": )") + r.set + "}]}";
+        auto err = SceneLoader::Validate(json::parse(doc), "over.json");
+        ASSERT_TRUE(err.has_value());
+        EXPECT_NE(err->find(r.mustMention), std::string::npos) << *err;
+    }
 }
 
 TEST_F(SceneData, InstantiatePrefabAtAPose) {

@@ -1,0 +1,49 @@
+// Helpers shared by the content generators: JSON for vectors (rounded, so output is stable across
+// compilers), objects with ids, poses, components and children, mesh renderers, and the generators
+// themselves, one per kind of content (Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp).
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace contentgen {
+
+using nlohmann::json;
+using eng::Vec3;
+
+json V3(const Vec3 &v);
+json V2(float x, float y);
+
+/// Hands out the ids of one document, from 1.
+struct Ids {
+    int next = 1;
+    int operator()() { return next++; }
+};
+
+/// An object entry with a name (and an id when not 0).
+json Obj(const std::string &inName, int inId = 0);
+/// Sets the entry's transform; default values are left out.
+void Pose(json &ioObj, const Vec3 &inPos, const Vec3 &inEuler = {}, const Vec3 &inScale = {1, 1, 1});
+void Add(json &ioObj, json inComponent);
+void Child(json &ioObj, json inChild);
+/// A MeshRenderer of a mesh library name, optionally casting a blob shadow.
+json Mesh(const std::string &inName, bool inShadow = false, float inShadowRadius = 0.8f);
+/// Euler angles (degrees) of the rotation that turns +y onto a direction.
+Vec3 AlongY(const Vec3 &inDir);
+
+// --- the generators ---------------------------------------------------------------------------------
+
+/// prefabs/Bike_<n>.json: the bike and rider of colour scheme n (1..3), with ragdoll.
+json Bike(int inScheme);
+/// prefabs/SoundController.json: the sound object with its loops and one-shot table.
+json SoundObject();
+/// levels/Level_NN.json: one level template from its line in levels/levels.json.
+json Level(const json &inDesc, int inNumber);
+/// scenes/Airport_1.json: the ride scene (camera, light, controller, touch controls, session) for
+/// levels 1..inLevels.
+json RideScene(int inLevels);
+
+} // namespace contentgen

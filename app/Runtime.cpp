@@ -1,6 +1,6 @@
 #include "Runtime.h"
 
-#include "game/art/RegisterArt.h"
+#include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
@@ -83,7 +83,7 @@ bool Runtime::OpenWindow(std::string &outError) {
 
 bool Runtime::Boot(std::string &outError) {
     if (!mOptions.contentDir.empty()) eng::Content::SetRoot(mOptions.contentDir);
-    art::RegisterArt();  // the game's models and sounds, before any scene names them
+    RegisterGame();  // the game's models, sounds and statics, before any scene names them
     eng::EngineConfig config;
     mEngine = std::make_unique<eng::Engine>(config);
     if (!mOptions.headless && !OpenWindow(outError)) return false;

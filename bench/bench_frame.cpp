@@ -13,7 +13,7 @@
 // BM_ColdStartToFirstFrame: window and context, GL device and built-in shaders, engine systems,
 // build order, the first scene (the level picker), and its first drawn frame, in process; and
 // BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
-#include "game/art/RegisterArt.h"
+#include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideSession.h"
 #include "game/framework/game_data.h"
@@ -51,7 +51,7 @@ constexpr int kLevel = 3;
 
 /// The windowed runtime's systems, in its order, with the given renderer (null: no drawing system).
 std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderSystem **outRender) {
-    art::RegisterArt();
+    RegisterGame();
     auto engine = std::make_unique<Engine>();
     engine->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
     engine->AddSystem(std::make_unique<PhysicsSystem>());

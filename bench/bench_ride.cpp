@@ -1,7 +1,7 @@
 // Ride costs, headless on one core: simulated seconds per wall second for whole levels ridden by the
 // autopilot (goal: at least 1000 times real time), and one physics step of the bike with its ragdoll
 // tumbling (the most expensive moment of a ride).
-#include "game/art/RegisterArt.h"
+#include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideRecord.h"
 #include "game/dev/RideSession.h"
@@ -29,7 +29,7 @@ using namespace eng;
 namespace {
 
 std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
-    art::RegisterArt();
+    RegisterGame();
     auto e = std::make_unique<Engine>();
     e->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
     e->AddSystem(std::make_unique<PhysicsSystem>());

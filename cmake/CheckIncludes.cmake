@@ -3,7 +3,8 @@
 # of the project fails the build with one line per offence, naming the file, the line and the rule.
 #
 #   cmake -DROOT=<project> -DDIR=<folder> -DSELF=game/ride -DALLOWED=engine,game/framework
-#         -DRULES=<where the rule is written> -DSTAMP=<file touched when clean> -P CheckIncludes.cmake
+#         -DRULES=<where the rule is written> -DSTAMP=<file touched when clean> [-DRECURSE=OFF]
+#         -P CheckIncludes.cmake
 #
 # Folders of the project are the top-level ones in PROJECT_ROOTS; an include that starts with one of them,
 # or a relative one ("../x/Y.h") that lands in one, is checked; everything else (the standard library,
@@ -19,7 +20,11 @@ endforeach()
 
 string(REPLACE "," ";" allowed "${ALLOWED}")
 set(permitted ${SELF} ${allowed})
-file(GLOB_RECURSE files LIST_DIRECTORIES false "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.inl" "${DIR}/*.cpp")
+if(DEFINED RECURSE AND NOT RECURSE)
+  file(GLOB files LIST_DIRECTORIES false "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.inl" "${DIR}/*.cpp")
+else()
+  file(GLOB_RECURSE files LIST_DIRECTORIES false "${DIR}/*.h" "${DIR}/*.hpp" "${DIR}/*.inl" "${DIR}/*.cpp")
+endif()
 list(SORT files)
 set(offences "")
 foreach(f IN LISTS files)

@@ -1,5 +1,6 @@
 #include "game/audio/SoundController.h"
 
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/SaveKeys.h"
 
@@ -20,6 +21,8 @@ const std::string SingleShotSounds::ObstacleHit = "ObstacleHit";
 const std::string SingleShotSounds::PlayerDeath = "PlayerDeath";
 
 Ref<AudioSource> SoundController::engineSound;
+
+void SoundController::RegisterStatics() { GameStatics::Add("SoundController::engineSound", &engineSound); }
 
 void SoundsAndName::Reflect(RecordBuilder<SoundsAndName> &r) {
     r.Field("name", &SoundsAndName::name).Field("clip", &SoundsAndName::clip).Field("volume", &SoundsAndName::volume);

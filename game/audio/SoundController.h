@@ -41,6 +41,8 @@ public:
     std::vector<SoundsAndName> SingleShotSounds;
     eng::Ref<eng::AudioSource> _engineSound;
     static eng::Ref<eng::AudioSource> engineSound;
+    /// Lists engineSound with GameStatics.
+    static void RegisterStatics();
 
     void Awake() override;
     void OnEnable() override;

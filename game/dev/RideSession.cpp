@@ -1,5 +1,6 @@
 #include "game/dev/RideSession.h"
 
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/game_data.h"
 #include "game/ride/GameController.h"
@@ -16,6 +17,8 @@
 using namespace eng;
 
 bool RideSession::requestedAutoStart = false;
+
+void RideSession::RegisterStatics() { GameStatics::Add("RideSession::requestedAutoStart", &requestedAutoStart); }
 
 ENG_DEFINE_COMPONENT(RideSession)
 void RideSession::Reflect(TypeBuilder<RideSession> &t) {

@@ -23,6 +23,8 @@ public:
     eng::Ref<eng::GameObject> tapToPlay;  // shown while waiting
     /// When set, the next session starts by itself (headless rides).
     static bool requestedAutoStart;
+    /// Lists requestedAutoStart with GameStatics.
+    static void RegisterStatics();
 
     int level = 0;
     bool started = false;

@@ -1,5 +1,6 @@
 #include "game/framework/Kest.h"
 
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/KestEvents.h"
 
@@ -12,6 +13,12 @@ ENG_DEFINE_COMPONENT(Kest)
 bool Kest::GameRestart = false;
 int Kest::RetryCountLeft = 0;
 int Kest::TotalRetryCount = 5;
+
+void Kest::RegisterStatics() {
+    GameStatics::Add("Kest::GameRestart", &GameRestart);
+    GameStatics::Add("Kest::RetryCountLeft", &RetryCountLeft);
+    GameStatics::Add("Kest::TotalRetryCount", &TotalRetryCount);
+}
 
 void Kest::Reflect(eng::TypeBuilder<Kest> &t) {
     t.Field("isVideoADDAvailable", &Kest::isVideoADDAvailable)

@@ -42,6 +42,8 @@ public:
     static int RetryCountLeft;
     /// Respawns a level allows; the ride ends when RetryCountLeft reaches it.
     static int TotalRetryCount;
+    /// Lists the three above with GameStatics.
+    static void RegisterStatics();
 
     /// The own transform, cached on first use.
     eng::Transform *thisTrans();

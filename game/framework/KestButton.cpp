@@ -1,6 +1,7 @@
 #include "game/framework/KestButton.h"
 
 #include "game/framework/Extensions.h"
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,11 @@ ENG_DEFINE_COMPONENT(KestButton)
 
 KestEvent KestButton::buttonDown("buttonDown");
 KestEvent KestButton::buttonUp("buttonUp");
+
+void KestButton::RegisterStatics() {
+    GameStatics::Add("KestButton::buttonDown", &buttonDown);
+    GameStatics::Add("KestButton::buttonUp", &buttonUp);
+}
 
 std::span<const std::pair<const char *, ButtonType>> eng::EnumNames<ButtonType>::Get() {
     static const std::pair<const char *, ButtonType> k[] = {

@@ -75,6 +75,8 @@ public:
     /// Raised with the object name on press and on release (the hub contract; see Kest).
     static KestEvent buttonDown;
     static KestEvent buttonUp;
+    /// Lists the two events with GameStatics.
+    static void RegisterStatics();
 
     /// The review link's fixed form; the application id follows it.
     static constexpr std::string_view kReviewLinkPrefix = "market://details?id=";

@@ -1,5 +1,7 @@
 #include "game/framework/KestEvents.h"
 
+#include "game/framework/GameStatics.h"
+
 #include <array>
 
 KestEvent KestEvents::OnGameStart("OnGameStart");
@@ -65,4 +67,10 @@ std::span<KestEvent *const> KestEvents::All() {
         &silentScoreSubmit, &displayLeaderBoard,
     };
     return sAll;
+}
+
+void KestEvents::RegisterStatics() {
+    for (KestEvent *e : All()) GameStatics::Add(std::string("KestEvents::") + e->name(), e);
+    GameStatics::Add("KestEvents::isEffectsEnabled", &isEffectsEnabled);
+    GameStatics::Add("KestEvents::isVideoAvailableToShow", &isVideoAvailableToShow);
 }

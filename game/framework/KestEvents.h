@@ -67,4 +67,6 @@ public:
 
     /// Every event, in declaration order (diagnostics, tests, tools).
     static std::span<KestEvent *const> All();
+    /// Lists every event's subscribers and the two flags with GameStatics.
+    static void RegisterStatics();
 };

@@ -1,5 +1,6 @@
 #include "game/framework/KestResolutionManager.h"
 
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 
 #include "engine/core/Reflection.h"
@@ -9,6 +10,11 @@ ENG_DEFINE_COMPONENT(KestResolutionManager)
 
 int KestResolutionManager::count = 0;
 bool KestResolutionManager::OnlyOnce = false;
+
+void KestResolutionManager::RegisterStatics() {
+    GameStatics::Add("KestResolutionManager::count", &count);
+    GameStatics::Add("KestResolutionManager::OnlyOnce", &OnlyOnce);
+}
 
 void KestResolutionManager::Reflect(eng::TypeBuilder<KestResolutionManager> &) {}
 

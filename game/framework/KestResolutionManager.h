@@ -16,8 +16,10 @@ public:
 
     /// Sum of the supported resolution counts seen (nothing reads it).
     static int count;
-    /// Set once the first start has acted; tests clear it to act again.
+    /// Set once the first start has acted; GameStatics::ResetAll clears it.
     static bool OnlyOnce;
+    /// Lists the two above with GameStatics.
+    static void RegisterStatics();
 
     static constexpr int kTargetFrameRate = 60;
     static constexpr int kLargeScreenSide = 1300;

@@ -12,6 +12,8 @@
 // Needs a running Engine (World) for look-ups and creation. Main thread only.
 #pragma once
 
+#include "game/framework/GameStatics.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -41,6 +43,8 @@ public:
     static T *Instance() { return mInstance(); }
     /// The held instance without finding or creating one (may be null).
     static T *Peek() { return _mInstance.Get(); }
+    /// Lists the held instance with GameStatics (the next access after a reset finds or creates one).
+    static void RegisterStatics() { GameStatics::Add(std::string("Singleton<") + T::StaticType().name + ">::_mInstance", &_mInstance); }
 
 protected:
     Singleton() = default;

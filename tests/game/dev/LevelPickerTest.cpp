@@ -6,6 +6,7 @@
 #include "game/dev/DevLevelPicker.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideSession.h"
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/game_data.h"
 
@@ -26,11 +27,10 @@ namespace {
 class LevelPicker : public test::GameFixture {
 protected:
     void SetUp() override {
-        RideSession::requestedAutoStart = false;
+        GameStatics::ResetAll();
         ASSERT_TRUE(engine().scenes().LoadBuildOrder());
         LoadScene("LevelPicker");
     }
-    void TearDown() override { RideSession::requestedAutoStart = false; }
     /// Frames until the active scene is inName. Background loads read the file on another thread, so
     /// this waits in real time too (at most ten seconds).
     bool StepUntilScene(const std::string &inName) {
@@ -100,7 +100,7 @@ TEST_F(LevelPicker, QuitButtonAndBackKeyEndTheRun) {
 
 class RideLogTest : public test::GameFixture {
 protected:
-    void TearDown() override { RideSession::requestedAutoStart = false; }
+    void SetUp() override { GameStatics::ResetAll(); }
 };
 
 TEST_F(RideLogTest, ThrottleHeldThroughLevelSevenLogsCrashesRespawnsAndTheEnd) {

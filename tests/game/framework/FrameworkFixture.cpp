@@ -1,6 +1,6 @@
 #include "FrameworkFixture.h"
 
-#include "game/framework/KestResolutionManager.h"
+#include "game/framework/GameStatics.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -64,13 +64,7 @@ FrameworkFixture::FrameworkFixture() {
     mPreviousDevice = eng::DeviceServices::SetCurrent(&device);
     eng::Settings::Reset();
     Heard().clear();
-    Kest::GameRestart = false;
-    Kest::RetryCountLeft = 0;
-    Kest::TotalRetryCount = 5;
-    KestEvents::isEffectsEnabled = true;
-    KestEvents::isVideoAvailableToShow = false;
-    KestResolutionManager::OnlyOnce = false;
-    KestResolutionManager::count = 0;
+    GameStatics::ResetAll();
     eng::Time::SetTimeScale(1.0f);
 }
 

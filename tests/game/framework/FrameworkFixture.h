@@ -1,6 +1,6 @@
 // The framework tests' fixture: the headless game (GameFixture) with recording device services,
-// the publisher settings of the content folder, and every run-wide static of the framework back at
-// its start value, so each test starts like a fresh run.
+// the publisher settings of the content folder, and every static of the game that lives across scenes
+// back at its start value (GameStatics::ResetAll), so each test starts like a fresh run.
 //
 // Also: Recorder, a Kest that logs the button names it hears and the hub events it subscribed to,
 // with an optional hook that runs inside the handler (to disable or destroy things mid-raise).

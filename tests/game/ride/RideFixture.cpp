@@ -2,6 +2,7 @@
 
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideSession.h"
+#include "game/framework/GameStatics.h"
 #include "game/framework/game_data.h"
 #include "game/ride/bikeController.h"
 
@@ -14,6 +15,7 @@ using namespace eng;
 void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     // Every ride in a fresh engine: clocks from zero and a new physics world, as in a run of the game.
     ResetEngine();
+    GameStatics::ResetAll();
     game_data::Instance()->level_no = inLevel;
     RideSession::requestedAutoStart = true;
     LoadScene("Airport_1");

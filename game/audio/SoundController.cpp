@@ -75,7 +75,7 @@ void SoundController::OnDisable() {
 }
 
 void SoundController::playSingleShotSoundFromName(const Sender &obj, const KestEventArgs &) {
-    if (PlayerPrefs::GetString(Keys::Sound) == "yes") return;
+    if (Prefs::GetString(Keys::Sound) == Keys::kMuted) return;
     std::string_view n = obj.Text();
     for (const SoundsAndName &e : SingleShotSounds) {
         if (e.name.find(n) == std::string::npos || !e.clip.IsSet()) continue;

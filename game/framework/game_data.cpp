@@ -3,7 +3,6 @@
 #include "game/framework/SaveKeys.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/storage/PlayerPrefs.h"
 
 ENG_DEFINE_COMPONENT(game_data)
 
@@ -17,16 +16,16 @@ void game_data::Reflect(eng::TypeBuilder<game_data> &t) {
 
 namespace {
 /// The value of an integer key, created with 1 when absent.
-int ReadCreatingOne(std::string_view inKey) {
-    if (!eng::PlayerPrefs::HasKey(inKey)) eng::PlayerPrefs::SetInt(inKey, 1);
-    return eng::PlayerPrefs::GetInt(inKey);
+template <SaveKeyOf<int32_t> K> int ReadCreatingOne(const K &inKey) {
+    if (!Prefs::HasKey(inKey)) Prefs::SetInt(inKey, 1);
+    return Prefs::GetInt(inKey);
 }
 } // namespace
 
 int game_data::ist_character_no() const { return ReadCreatingOne(Keys::character_sel_1); }
-void game_data::ist_character_no(int inValue) { eng::PlayerPrefs::SetInt(Keys::character_sel_1, inValue); }
+void game_data::ist_character_no(int inValue) { Prefs::SetInt(Keys::character_sel_1, inValue); }
 int game_data::ist_weapon_no() const { return ReadCreatingOne(Keys::weapon_sel_1); }
-void game_data::ist_weapon_no(int inValue) { eng::PlayerPrefs::SetInt(Keys::weapon_sel_1, inValue); }
+void game_data::ist_weapon_no(int inValue) { Prefs::SetInt(Keys::weapon_sel_1, inValue); }
 
 int game_data::get_level_no(int PrMode) const { return ReadCreatingOne(Keys::ModeLevelsUnlocked(PrMode)); }
-void game_data::set_level_no(int PrMode, int inLevel) { eng::PlayerPrefs::SetInt(Keys::ModeLevelsUnlocked(PrMode), inLevel); }
+void game_data::set_level_no(int PrMode, int inLevel) { Prefs::SetInt(Keys::ModeLevelsUnlocked(PrMode), inLevel); }

@@ -158,7 +158,7 @@ void GameManager::OnEnable() {
     KestEvents::OnGameEnd.Subscribe<&GameManager::OnGameEnd>(this);
     Player = FindWithTag("Player");
     if (!Player) {
-        int index = PlayerPrefs::GetInt(Keys::PlayerIndex, 0);
+        int index = Prefs::GetInt(Keys::PlayerIndex, 0);
         if (index >= 0 && index < (int)playerBlueprints.size() && playerBlueprints[index].get())
             Player = Instantiate(*playerBlueprints[index].get());
     }

@@ -60,7 +60,7 @@ TEST_F(Sounds, EveryMatchingOneShotPlaysUnlessSoundIsSwitchedOff) {
     Step(1);
     EXPECT_EQ(device().PlayingSounds().size(), 2u);
 
-    PlayerPrefs::SetString(Keys::Sound, "yes");
+    Prefs::SetString(Keys::Sound, Keys::kMuted);
     KestEvents::PlaySingleShotSound.Raise("GameComplete");
     KestEvents::PlayLoopSound.Raise("Water");
     Step(1);

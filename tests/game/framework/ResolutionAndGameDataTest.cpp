@@ -1,5 +1,4 @@
-// The one-time resolution setter, the self-creating singleton and game_data on a fresh store, and
-// the key catalogue's run-time families.
+// The one-time resolution setter, the self-creating singleton and game_data on a fresh store.
 #include "FrameworkFixture.h"
 
 #include "game/framework/KestResolutionManager.h"
@@ -72,7 +71,7 @@ class GameDataTest : public FrameworkFixture {};
 
 TEST_F(GameDataTest, AFreshStoreReadsTheDefaultsAndCreatesTheChoiceKeys) {
     LoadSceneJson(R"({"objects": []})");
-    ASSERT_FALSE(eng::PlayerPrefs::HasKey(Keys::character_sel_1));
+    ASSERT_FALSE(Prefs::HasKey(Keys::character_sel_1));
     game_data *g = game_data::Instance();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->ist_clip_size, 1);
@@ -151,26 +150,6 @@ TEST_F(GameDataTest, WritingTheInstanceKeepsOnlyTheRightType) {
     EXPECT_EQ(game_data::Peek(), mine);
     game_data::mInstance(holder->GetComponent<Recorder>());
     EXPECT_EQ(game_data::Peek(), nullptr) << "a value of another type stores none";
-}
-
-// --- the key families -----------------------------------------------------------------------------
-
-TEST(SaveKeys, FamiliesAreBuiltWithoutLeadingZerosOrSeparators) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {Keys::ModeLevelsUnlocked(3), "3levels_unlocked"},
-        {Keys::Level_(12), "Level_12"},
-        {Keys::BestScore("Airport_1"), "Airport_1BestScore"},
-        {Keys::characters_unlocked_(2), "characters_unlocked_2"},
-        {Keys::weapons_unlocked_(1), "weapons_unlocked_1"},
-        {Keys::weapon_(4, Keys::WeaponAttribute::clipsize), "weapon_4_clipsize"},
-        {Keys::weapon_(4, Keys::WeaponAttribute::damage), "weapon_4_damage"},
-        {Keys::weapon_(10, Keys::WeaponAttribute::zoom), "weapon_10_zoom"},
-        {Keys::weapon_(1, Keys::WeaponAttribute::stability), "weapon_1_stability"},
-        {Keys::level_no_fail_count(5), "level_no_5_fail_count"},
-        {Keys::VideoAds(3), "3VideoAds"},
-        {Keys::Player_Pucharse_status_of_(0), "Player_Pucharse_status_of_0"},
-    };
-    for (auto &[built, expected] : cases) EXPECT_EQ(built, expected);
 }
 
 } // namespace

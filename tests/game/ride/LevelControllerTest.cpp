@@ -47,7 +47,7 @@ protected:
 } // namespace
 
 TEST_F(LevelController, SetUpMakesFallZonesLiveCreatesTheChosenRiderAndASoundObject) {
-    PlayerPrefs::SetInt(Keys::character_sel_1, 2);
+    Prefs::SetInt(Keys::character_sel_1, 2);
     LoadSceneJson(LevelScene(false));
     Time::SetTimeScale(0.0f);  // the level starter stops the clock before set-up
     GameController *gc = FindObjectOfType<GameController>();
@@ -120,7 +120,7 @@ TEST_F(LevelController, ARespawnMakesEveryObstacleAndFallZoneSolidAgain) {
 }
 
 TEST_F(LevelController, GameManagerCreatesTheStoredRiderWhenThereIsNone) {
-    PlayerPrefs::SetInt(Keys::PlayerIndex, 1);
+    Prefs::SetInt(Keys::PlayerIndex, 1);
     LoadSceneJson(R"({"objects": [{"name": "GM", "components": [{"type": "GameManager",
         "playerBlueprints": ["prefabs/Bike_1.json", "prefabs/Bike_3.json"]}]}]})");
     auto *gm = FindObjectOfType<GameManager>();

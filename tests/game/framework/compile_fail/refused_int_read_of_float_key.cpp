@@ -1,0 +1,3 @@
+#include "game/framework/SaveKeys.h"
+
+int main() { return Prefs::GetInt(Keys::music_value); }

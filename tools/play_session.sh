@@ -20,7 +20,7 @@ BIN=${THROTTLE_BIN:-build/app/throttle}
 if [ -z "${PLAY_SESSION_ON_DISPLAY:-}" ]; then
   [ -x "$BIN" ] || { echo "play_session: no game at $BIN (run tools/build.sh)" >&2; exit 2; }
   command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
-    { echo "play_session: needs xvfb-run and xdotool (tools/setup.sh installs them)" >&2; exit 2; }
+    { echo "play_session: needs xvfb-run and xdotool (tools/setup.sh --session installs them)" >&2; exit 2; }
   export PLAY_SESSION_ON_DISPLAY=1
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi

@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Throttle needs that are missing. Runs apt as root, or through sudo;
-# otherwise prints the exact command to run and exits non-zero.
+# Installs the Debian 12 packages Throttle needs that are missing, by group. Runs apt as root, or
+# through sudo; otherwise prints the exact command to run and exits non-zero.
+#
+#   tools/setup.sh             what building and running the game needs
+#   tools/setup.sh --tests     that, and what the tests and benchmarks need
+#   tools/setup.sh --session   that, and what tools/play_session.sh needs (a virtual display, xdotool)
+#
+# A package is listed here only when the build, the game or a test uses it.
 set -euo pipefail
 
-PACKAGES=(g++ cmake pkg-config libsdl2-dev libsdl2-image-dev libepoxy-dev libgles-dev libegl-dev libegl1
-  libegl-mesa0 libgl1-mesa-dri xvfb xauth xdotool libstb-dev libpng-dev libopenal-dev sox libbullet-dev
-  libfreetype-dev libharfbuzz-dev libfribidi-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
-  fonts-dejavu-core libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev nginx libpugixml-dev
-  nlohmann-json3-dev libtomlplusplus-dev libspdlog-dev libimgui-dev libgtest-dev libbenchmark-dev)
+# Compiler and build; the libraries cmake/Dependencies.cmake looks for; GL ES headers and Mesa's EGL and
+# drivers (a context with or without a display); the fonts the text falls back to.
+GAME=(g++ cmake pkg-config
+  libsdl2-dev libsdl2-image-dev libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
+  libopenal-dev libbullet-dev libfreetype-dev libfribidi-dev libfontconfig-dev libpng-dev libsqlite3-dev
+  libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
+# GoogleTest and GoogleMock, Google Benchmark, and sox (the OpenAL capture test measures with it).
+TESTS=(libgtest-dev libgmock-dev libbenchmark-dev sox)
+# A person's session played on a virtual display.
+SESSION=(xvfb xauth xdotool)
+
+PACKAGES=("${GAME[@]}")
+for arg in "$@"; do
+  case "$arg" in
+    --tests) PACKAGES+=("${TESTS[@]}") ;;
+    --session) PACKAGES+=("${SESSION[@]}") ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "setup: unknown option $arg (see --help)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

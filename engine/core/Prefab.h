@@ -3,6 +3,8 @@
 // "prefabs/Crate.json"). Prefab files are read once and cached for the run.
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,8 @@ public:
     Prefab(std::string inPath, std::shared_ptr<const Json> inDoc) : mPath(std::move(inPath)), mDoc(std::move(inDoc)) {}
     const std::string &path() const { return mPath; }
     const Json &document() const { return *mDoc; }
+    /// The rotation the file gives its root object (identity when it gives none or not a valid one).
+    Quat RootRotation() const;
     const std::shared_ptr<const Json> &documentPtr() const { return mDoc; }
 
 private:

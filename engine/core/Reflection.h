@@ -1,4 +1,4 @@
-// Declaring fields and operations of component types, and the JSON codecs behind them.
+// Declaring fields and operations of component types.
 //
 // In a component's .cpp:
 //
@@ -8,314 +8,46 @@
 //         t.Op("StartTimer", &KestTimer::StartTimer);
 //     }
 //
-// Supported field types: bool, int, float, double, std::string, Vec2/3/4, Quat (Euler degrees in
-// data), Color, enums (integer, or a name when EnumNames<E> is specialised), Ref<T> to objects and
-// components (an id within the file), asset references, std::vector / std::array of any of these,
-// plain records with their own `static void Reflect(RecordBuilder<R>&)`, AnimationCurve and
-// BoundAction. A value of the wrong type throws LoadError, which the scene loader reports with the
-// file, object path and field.
+// The supported field types are listed in FieldType.h. Reading and writing data (FieldCodec.h) is
+// done in one .cpp for every type: this header, which behaviour code includes, never sees the JSON
+// library. A value of the wrong type is a load error that the scene loader reports with the file,
+// object path and field.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/FieldType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <span>
-#include <stdexcept>
+#include <cstring>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
 
-/// A data error while reading a field; `what()` names the problem, `path` the field inside the value.
-class LoadError : public std::runtime_error {
-public:
-    explicit LoadError(const std::string &inMessage, std::string inPath = {})
-        : std::runtime_error(inMessage), path(std::move(inPath)) {}
-    std::string path;
-};
-
-/// Resolves references while fields are read.
-class LoadContext {
-public:
-    /// Objects and components of the file being read, by their "id".
-    std::unordered_map<int64_t, Object *> locals;
-    /// Content path of the file (for messages and relative asset paths).
-    std::string file;
-    /// Whether `{"$handle": [index, generation]}` references to live objects are accepted (clones).
-    bool allowHandles = false;
-
-    Object *Resolve(const Json &inRef) const;
-};
-
-/// Assigns local ids while fields are written.
-class SaveContext {
-public:
-    std::unordered_map<const Object *, int64_t> locals;
-    Json Reference(const Object *inObject) const;
-};
-
-template <class E> struct EnumNames {
-    // Specialise with: static std::span<const std::pair<const char *, E>> Get();
-};
-template <class E>
-concept NamedEnum = requires { EnumNames<E>::Get(); };
-
-template <class T, class Enable = void> struct Codec;
-
-// --- scalar codecs -------------------------------------------------------------------------------
-
-namespace detail {
-/// "a" + "b" -> "a.b"; "a" + "[2].c" -> "a[2].c".
-inline std::string JoinPath(const std::string &inHead, const std::string &inTail) {
-    if (inTail.empty()) return inHead;
-    return inTail[0] == '[' ? inHead + inTail : inHead + "." + inTail;
-}
-[[noreturn]] void ThrowType(const char *inExpected, const Json &inGot);
-float ReadFloat(const Json &inJson);
-std::string JsonTypeName(const Json &inJson);
-} // namespace detail
-
-template <> struct Codec<bool> {
-    static const char *Name() { return "bool"; }
-    static void Load(const Json &j, bool &v, LoadContext &) {
-        if (!j.is_boolean()) detail::ThrowType("a bool", j);
-        v = j.get<bool>();
-    }
-    static Json Save(const bool &v, SaveContext &) { return v; }
-};
-template <> struct Codec<int> {
-    static const char *Name() { return "int"; }
-    static void Load(const Json &j, int &v, LoadContext &) {
-        if (!j.is_number_integer()) detail::ThrowType("an integer", j);
-        v = j.get<int>();
-    }
-    static Json Save(const int &v, SaveContext &) { return v; }
-};
-template <> struct Codec<float> {
-    static const char *Name() { return "float"; }
-    static void Load(const Json &j, float &v, LoadContext &) { v = detail::ReadFloat(j); }
-    static Json Save(const float &v, SaveContext &) { return v; }
-};
-template <> struct Codec<double> {
-    static const char *Name() { return "double"; }
-    static void Load(const Json &j, double &v, LoadContext &) {
-        if (!j.is_number()) detail::ThrowType("a number", j);
-        v = j.get<double>();
-    }
-    static Json Save(const double &v, SaveContext &) { return v; }
-};
-template <> struct Codec<std::string> {
-    static const char *Name() { return "string"; }
-    static void Load(const Json &j, std::string &v, LoadContext &) {
-        if (!j.is_string()) detail::ThrowType("a string", j);
-        v = j.get<std::string>();
-    }
-    static Json Save(const std::string &v, SaveContext &) { return v; }
-};
-
-template <class V, int N> struct FloatTupleCodec {
-    static void Load(const Json &j, V &v, LoadContext &, const char *inName) {
-        if (!j.is_array() || j.size() != (size_t)N) detail::ThrowType(inName, j);
-        float *f = &v.x;
-        for (int i = 0; i < N; ++i) f[i] = detail::ReadFloat(j[i]);
-    }
-    static Json Save(const V &v) {
-        const float *f = &v.x;
-        Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(f[i]);
-        return a;
-    }
-};
-template <> struct Codec<Vec2> {
-    static const char *Name() { return "vector2"; }
-    static void Load(const Json &j, Vec2 &v, LoadContext &c) { FloatTupleCodec<Vec2, 2>::Load(j, v, c, "[x, y]"); }
-    static Json Save(const Vec2 &v, SaveContext &) { return FloatTupleCodec<Vec2, 2>::Save(v); }
-};
-template <> struct Codec<Vec3> {
-    static const char *Name() { return "vector3"; }
-    static void Load(const Json &j, Vec3 &v, LoadContext &c) { FloatTupleCodec<Vec3, 3>::Load(j, v, c, "[x, y, z]"); }
-    static Json Save(const Vec3 &v, SaveContext &) { return FloatTupleCodec<Vec3, 3>::Save(v); }
-};
-template <> struct Codec<Vec4> {
-    static const char *Name() { return "vector4"; }
-    static void Load(const Json &j, Vec4 &v, LoadContext &c) { FloatTupleCodec<Vec4, 4>::Load(j, v, c, "[x, y, z, w]"); }
-    static Json Save(const Vec4 &v, SaveContext &) { return FloatTupleCodec<Vec4, 4>::Save(v); }
-};
-/// Rotations are Euler degrees in data.
-template <> struct Codec<Quat> {
-    static const char *Name() { return "rotation (Euler degrees)"; }
-    static void Load(const Json &j, Quat &v, LoadContext &c) {
-        Vec3 e;
-        Codec<Vec3>::Load(j, e, c);
-        v = Quat::Euler(e);
-    }
-    static Json Save(const Quat &v, SaveContext &c) { return Codec<Vec3>::Save(v.EulerAngles(), c); }
-};
-/// [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
-template <> struct Codec<Color> {
-    static const char *Name() { return "colour"; }
-    static void Load(const Json &j, Color &v, LoadContext &c);
-    static Json Save(const Color &v, SaveContext &) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-
-template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static const char *Name() { return "enum"; }
-    static void Load(const Json &j, E &v, LoadContext &) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
-        }
-        if constexpr (NamedEnum<E>) {
-            if (j.is_string()) {
-                std::string s = j.get<std::string>();
-                for (auto &[name, value] : EnumNames<E>::Get())
-                    if (s == name) {
-                        v = value;
-                        return;
-                    }
-                throw LoadError("unknown enum value \"" + s + "\"");
-            }
-        }
-        detail::ThrowType("an enum value", j);
-    }
-    static Json Save(const E &v, SaveContext &) {
-        if constexpr (NamedEnum<E>) {
-            for (auto &[name, value] : EnumNames<E>::Get())
-                if (value == v) return name;
-        }
-        return static_cast<int>(v);
-    }
-};
-
-class AnimationCurve;
-class BoundAction;
-template <> struct Codec<AnimationCurve> {
-    static const char *Name() { return "curve"; }
-    static void Load(const Json &j, AnimationCurve &v, LoadContext &c);
-    static Json Save(const AnimationCurve &v, SaveContext &c);
-};
-template <> struct Codec<BoundAction> {
-    static const char *Name() { return "callbacks"; }
-    static void Load(const Json &j, BoundAction &v, LoadContext &c);
-    static Json Save(const BoundAction &v, SaveContext &c);
-};
-
-// --- references ----------------------------------------------------------------------------------
-
-namespace detail {
-/// Turns a resolved object into the wanted kind: a GameObject, a Transform or a component type.
-Object *CoerceReference(Object *inObject, const TypeInfo *inWantComponent, bool inWantGameObject);
-} // namespace detail
-
-template <class T> struct Codec<Ref<T>> {
-    static const char *Name() { return "reference"; }
-    static void Load(const Json &j, Ref<T> &v, LoadContext &c) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        Object *o = c.Resolve(j);
-        if constexpr (std::is_same_v<T, GameObject>) {
-            v = static_cast<GameObject *>(detail::CoerceReference(o, nullptr, true));
-        } else if constexpr (std::is_same_v<T, Object>) {
-            v = o;
-        } else {
-            v = static_cast<T *>(detail::CoerceReference(o, &T::StaticType(), false));
-        }
-    }
-    static Json Save(const Ref<T> &v, SaveContext &c) { return c.Reference(v.Get()); }
-};
-
-// --- asset references ----------------------------------------------------------------------------
-
-/// Asset reference fields (PrefabRef, clip and texture references) share one protocol: a content
-/// `path` and `bool Resolve(std::string *outError)`, checked when the data is read.
-template <class A>
-concept AssetReference = requires(A a, std::string *e) {
-    { a.path } -> std::convertible_to<std::string>;
-    { a.Resolve(e) } -> std::convertible_to<bool>;
-    A::kAssetKind;
-};
-
-template <AssetReference A> struct Codec<A> {
-    static const char *Name() { return A::kAssetKind; }
-    static void Load(const Json &j, A &v, LoadContext &) {
-        v = A{};
-        if (j.is_null()) return;
-        if (!j.is_string()) detail::ThrowType("an asset path", j);
-        v.path = j.get<std::string>();
-        if (v.path.empty()) return;
-        std::string err;
-        if (!v.Resolve(&err)) throw LoadError(std::string("cannot load ") + A::kAssetKind + " \"" + v.path + "\"" + (err.empty() ? "" : ": " + err));
-    }
-    static Json Save(const A &v, SaveContext &) { return v.path.empty() ? Json() : Json(v.path); }
-};
-
-// --- containers ----------------------------------------------------------------------------------
-
-template <class T> struct Codec<std::vector<T>> {
-    static const char *Name() { return "list"; }
-    static void Load(const Json &j, std::vector<T> &v, LoadContext &c) {
-        if (!j.is_array()) detail::ThrowType("a list", j);
-        v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                Codec<T>::Load(j[i], v[i], c);
-            } catch (LoadError &e) {
-                throw LoadError(e.what(), detail::JoinPath("[" + std::to_string(i) + "]", e.path));
-            }
-        }
-    }
-    static Json Save(const std::vector<T> &v, SaveContext &c) {
-        Json a = Json::array();
-        for (const T &e : v) a.push_back(Codec<T>::Save(e, c));
-        return a;
-    }
-};
-/// Fixed-size arrays accept shorter lists (missing entries keep their defaults).
-template <class T, size_t N> struct Codec<std::array<T, N>> {
-    static const char *Name() { return "array"; }
-    static void Load(const Json &j, std::array<T, N> &v, LoadContext &c) {
-        if (!j.is_array() || j.size() > N) detail::ThrowType("a list of at most N entries", j);
-        for (size_t i = 0; i < j.size(); ++i) {
-            try {
-                Codec<T>::Load(j[i], v[i], c);
-            } catch (LoadError &e) {
-                throw LoadError(e.what(), detail::JoinPath("[" + std::to_string(i) + "]", e.path));
-            }
-        }
-    }
-    static Json Save(const std::array<T, N> &v, SaveContext &c) {
-        Json a = Json::array();
-        for (const T &e : v) a.push_back(Codec<T>::Save(e, c));
-        return a;
-    }
-};
-
 // --- fields --------------------------------------------------------------------------------------
 
+namespace detail {
+template <class Owner, class F> void *AccessMember(void *ioOwner, const FieldInfo &inField) {
+    F Owner::*member;
+    std::memcpy(&member, inField.member, sizeof member);
+    return &(static_cast<Owner *>(ioOwner)->*member);
+}
+} // namespace detail
+
 template <class Owner, class F> FieldInfo MakeField(const char *inName, F Owner::*inMember) {
+    static_assert(sizeof inMember <= sizeof(FieldInfo::member), "member pointer does not fit FieldInfo::member");
     FieldInfo f;
     f.name = inName;
-    f.typeName = Codec<F>::Name();
-    f.load = [inMember](void *obj, const Json &j, LoadContext &c) { Codec<F>::Load(j, static_cast<Owner *>(obj)->*inMember, c); };
-    f.save = [inMember](const void *obj, SaveContext &c) { return Codec<F>::Save(static_cast<const Owner *>(obj)->*inMember, c); };
+    f.type = &FieldTypeOf<F>();
+    f.access = &detail::AccessMember<Owner, F>;
+    std::memcpy(f.member, &inMember, sizeof inMember);
     return f;
 }
-
-/// Reads every key of a JSON object into fields; unknown keys are errors.
-void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, const Json &inJson, LoadContext &ioCtx,
-                const char *inSkipKeys[] = nullptr);
-Json SaveFields(const void *inTarget, const std::vector<const FieldInfo *> &inFields, SaveContext &ioCtx);
 
 template <class R> class RecordBuilder {
 public:
@@ -331,7 +63,7 @@ private:
 };
 
 template <class R> const RecordInfo &RecordType() {
-    static RecordInfo sInfo = [] {
+    static const RecordInfo sInfo = [] {
         RecordInfo info;
         RecordBuilder<R> b(info);
         R::Reflect(b);
@@ -339,21 +71,6 @@ template <class R> const RecordInfo &RecordType() {
     }();
     return sInfo;
 }
-
-template <class R> struct Codec<R, std::enable_if_t<std::is_class_v<R> && requires(RecordBuilder<R> &b) { R::Reflect(b); }>> {
-    static const char *Name() { return "record"; }
-    static void Load(const Json &j, R &v, LoadContext &c) {
-        if (!j.is_object()) detail::ThrowType("an object", j);
-        std::vector<const FieldInfo *> fields;
-        for (const FieldInfo &f : RecordType<R>().fields) fields.push_back(&f);
-        LoadFields(&v, fields, j, c);
-    }
-    static Json Save(const R &v, SaveContext &c) {
-        std::vector<const FieldInfo *> fields;
-        for (const FieldInfo &f : RecordType<R>().fields) fields.push_back(&f);
-        return SaveFields(&v, fields, c);
-    }
-};
 
 // --- operations ----------------------------------------------------------------------------------
 

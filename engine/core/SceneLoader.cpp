@@ -3,7 +3,8 @@
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
@@ -49,6 +50,23 @@ std::shared_ptr<const Prefab> Prefab::FromJson(std::string inName, const Json &i
     return p;
 }
 
+Quat Prefab::RootRotation() const {
+    const Json &d = *mDoc;
+    if (!d.is_object() || !d.contains("objects") || !d["objects"].is_array() || d["objects"].empty()) return Quat::Identity();
+    const Json &root = d["objects"][0];
+    if (!root.is_object() || !root.contains("transform") || !root["transform"].is_object() ||
+        !root["transform"].contains("rotation"))
+        return Quat::Identity();
+    Quat q = Quat::Identity();
+    LoadContext ctx;
+    try {
+        LoadAs<Quat>(root["transform"]["rotation"], q, ctx);
+    } catch (LoadError &) {
+        return Quat::Identity();  // the instantiation that follows reports the bad value
+    }
+    return q;
+}
+
 void Prefab::ClearCache() {
     std::lock_guard lock(sPrefabMutex);
     PrefabCache().clear();
@@ -79,17 +97,17 @@ void ApplyTransform(Transform *ioT, const Json &inJson, LoadContext &ioCtx) {
     try {
         if (inJson.contains("position")) {
             Vec3 p;
-            Codec<Vec3>::Load(inJson["position"], p, ioCtx);
+            LoadAs<Vec3>(inJson["position"], p, ioCtx);
             ioT->SetLocalPosition(p);
         }
         if (inJson.contains("rotation")) {
             Quat q;
-            Codec<Quat>::Load(inJson["rotation"], q, ioCtx);
+            LoadAs<Quat>(inJson["rotation"], q, ioCtx);
             ioT->SetLocalRotation(q);
         }
         if (inJson.contains("scale")) {
             Vec3 s;
-            Codec<Vec3>::Load(inJson["scale"], s, ioCtx);
+            LoadAs<Vec3>(inJson["scale"], s, ioCtx);
             ioT->SetLocalScale(s);
         }
     } catch (LoadError &e) {
@@ -429,9 +447,11 @@ static Json SaveObject(const GameObject *inObject, SaveContext &ioCtx) {
     o["active"] = inObject->activeSelf();
     o["layer"] = inObject->layer();
     const Transform *t = inObject->transform();
-    o["transform"] = {{"position", Codec<Vec3>::Save(t->localPosition(), ioCtx)},
-                      {"rotation", Codec<Quat>::Save(t->localRotation(), ioCtx)},
-                      {"scale", Codec<Vec3>::Save(t->localScale(), ioCtx)}};
+    const Vec3 position = t->localPosition(), scale = t->localScale();
+    const Quat rotation = t->localRotation();
+    o["transform"] = {{"position", SaveValue(FieldTypeOf<Vec3>(), &position, ioCtx)},
+                      {"rotation", SaveValue(FieldTypeOf<Quat>(), &rotation, ioCtx)},
+                      {"scale", SaveValue(FieldTypeOf<Vec3>(), &scale, ioCtx)}};
     Json comps = Json::array();
     for (auto &c : inObject->Components()) {
         if (c.get() == t) continue;

@@ -4,6 +4,8 @@
 // its serialised fields and its by-name operations. The same table serves scene loading, cloning,
 // saving, validation, messages, delayed calls and bound callbacks. Fields and operations are declared
 // in the type's `Reflect(TypeBuilder<T>&)` (see Reflection.h); a type sees its bases' entries too.
+// How a field's value is read from and written to data is the business of its FieldType (FieldType.h)
+// and of FieldCodec.cpp: nothing here, nor in the headers behaviour code includes, sees JSON.
 #pragma once
 
 #include "engine/core/Value.h"
@@ -14,14 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace eng {
 
 class Component;
-class LoadContext;
-class SaveContext;
-using Json = nlohmann::json;
+struct FieldType;
+template <class T> class TypeBuilder;
+template <class R> class RecordBuilder;
 
 enum Hook : unsigned { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookOnGUI = 8 };
 inline constexpr int kHookCount = 4;
@@ -29,11 +29,17 @@ inline constexpr int kHookCount = 4;
 /// What kind of argument a by-name operation takes.
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 
+/// One serialised field: its name in data, the kind of value it holds and where it sits in its owner.
 struct FieldInfo {
     std::string name;
-    std::string typeName;  // human-readable, for validation messages and type descriptions
-    std::function<void(void *ioTarget, const Json &inJson, LoadContext &ioCtx)> load;
-    std::function<Json(const void *inTarget, SaveContext &ioCtx)> save;
+    const FieldType *type = nullptr;
+    /// The field inside an owner (a component or a record), found through `member`.
+    void *(*access)(void *ioOwner, const FieldInfo &inField) = nullptr;
+    /// The C++ member pointer, stored as bytes so that one FieldInfo type serves every field type.
+    alignas(void *) unsigned char member[2 * sizeof(void *)] = {};
+
+    void *In(void *ioOwner) const { return access(ioOwner, *this); }
+    const void *In(const void *inOwner) const { return access(const_cast<void *>(inOwner), *this); }
 };
 
 struct OpInfo {

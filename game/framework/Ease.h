@@ -3,7 +3,7 @@
 // Bounce the variants In, Out, InOut and OutIn.
 #pragma once
 
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 #include <span>
 #include <utility>

@@ -16,7 +16,7 @@
 #include "game/framework/KestEvent.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/EventSystem.h"
 
 #include <span>

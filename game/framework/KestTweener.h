@@ -21,7 +21,7 @@
 #include "engine/core/BoundAction.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 #include <span>
 #include <string>

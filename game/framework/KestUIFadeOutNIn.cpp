@@ -1,6 +1,7 @@
 #include "game/framework/KestUIFadeOutNIn.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 

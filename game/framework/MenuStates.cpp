@@ -1,5 +1,7 @@
 #include "game/framework/MenuStates.h"
 
+#include "engine/core/Reflection.h"
+
 std::span<const std::pair<const char *, MenuStates>> eng::EnumNames<MenuStates>::Get() {
     static const std::pair<const char *, MenuStates> k[] = {
         {"mainMenu", MenuStates::mainMenu},

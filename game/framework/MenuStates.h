@@ -2,7 +2,8 @@
 // them), and Menus, the record of the current and previous screen.
 #pragma once
 
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/TypeInfo.h"
 
 #include <span>
 #include <utility>

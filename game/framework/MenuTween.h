@@ -1,7 +1,8 @@
 // MenuTween: one menu's tweens, played back and forth by MenusTweenHolder under the menu's name.
 #pragma once
 
-#include "engine/core/Reflection.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 
 #include <string>
 #include <vector>

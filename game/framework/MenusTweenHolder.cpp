@@ -3,6 +3,7 @@
 #include "game/framework/KestEvents.h"
 #include "game/framework/KestTweener.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
 ENG_DEFINE_COMPONENT(MenusTweenHolder)

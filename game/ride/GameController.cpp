@@ -99,14 +99,8 @@ void GameController::CallAwake() {
         if (character >= 0) {
             const Prefab &p = *Playersblueprint[character].get();
             Vec3 at = StartPoint ? StartPoint->position() : Vec3{};
-            // The template's own rotation: read it from its root's transform.
-            Quat rot = Quat::Identity();
-            const Json &root = p.document()["objects"][0];
-            if (root.contains("transform") && root["transform"].contains("rotation")) {
-                const Json &r = root["transform"]["rotation"];
-                rot = Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
-            }
-            Player = Instantiate(p, at, rot);
+            // The template's own rotation, as its root's transform gives it.
+            Player = Instantiate(p, at, p.RootRotation());
         }
     }
 

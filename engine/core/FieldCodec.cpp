@@ -1,8 +1,11 @@
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldCodec.h"
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/BoundAction.h"
-#include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
+
+#include <nlohmann/json.hpp>
 
 namespace eng {
 
@@ -68,6 +71,177 @@ Json SaveContext::Reference(const Object *inObject) const {
     return Json{{"$handle", Json::array({id.index, id.generation})}};
 }
 
+// --- values ----------------------------------------------------------------------------------------
+
+namespace {
+
+void LoadColor(const Json &j, Color &v);
+void LoadCurve(const Json &j, AnimationCurve &v);
+Json SaveCurve(const AnimationCurve &v);
+void LoadCallbacks(const Json &j, BoundAction &v, LoadContext &c);
+Json SaveCallbacks(const BoundAction &v, SaveContext &c);
+
+void LoadFloats(const Json &j, float *outFloats, int inCount, const char *inExpected) {
+    if (!j.is_array() || j.size() != (size_t)inCount) detail::ThrowType(inExpected, j);
+    for (int i = 0; i < inCount; ++i) outFloats[i] = detail::ReadFloat(j[i]);
+}
+
+Json SaveFloats(const float *inFloats, int inCount) {
+    Json a = Json::array();
+    for (int i = 0; i < inCount; ++i) a.push_back(inFloats[i]);
+    return a;
+}
+
+void LoadElements(const FieldType &inType, void *ioValue, const Json &j, LoadContext &c) {
+    const FieldType &element = inType.element();
+    for (size_t i = 0; i < j.size(); ++i) {
+        try {
+            LoadValue(element, inType.at(ioValue, i), j[i], c);
+        } catch (LoadError &e) {
+            throw LoadError(e.what(), detail::JoinPath("[" + std::to_string(i) + "]", e.path));
+        }
+    }
+}
+
+Json SaveElements(const FieldType &inType, const void *inValue, SaveContext &c) {
+    const FieldType &element = inType.element();
+    void *v = const_cast<void *>(inValue);
+    Json a = Json::array();
+    for (size_t i = 0, n = inType.count(inValue); i < n; ++i) a.push_back(SaveValue(element, inType.at(v, i), c));
+    return a;
+}
+
+std::vector<const FieldInfo *> FieldsOf(const RecordInfo &inRecord) {
+    std::vector<const FieldInfo *> fields;
+    for (const FieldInfo &f : inRecord.fields) fields.push_back(&f);
+    return fields;
+}
+
+} // namespace
+
+void LoadValue(const FieldType &t, void *v, const Json &j, LoadContext &c) {
+    switch (t.kind) {
+    case FieldKind::Bool:
+        if (!j.is_boolean()) detail::ThrowType("a bool", j);
+        *static_cast<bool *>(v) = j.get<bool>();
+        return;
+    case FieldKind::Int:
+        if (!j.is_number_integer()) detail::ThrowType("an integer", j);
+        *static_cast<int *>(v) = j.get<int>();
+        return;
+    case FieldKind::Float: *static_cast<float *>(v) = detail::ReadFloat(j); return;
+    case FieldKind::Double:
+        if (!j.is_number()) detail::ThrowType("a number", j);
+        *static_cast<double *>(v) = j.get<double>();
+        return;
+    case FieldKind::String:
+        if (!j.is_string()) detail::ThrowType("a string", j);
+        *static_cast<std::string *>(v) = j.get<std::string>();
+        return;
+    case FieldKind::Vec2: LoadFloats(j, &static_cast<Vec2 *>(v)->x, 2, "[x, y]"); return;
+    case FieldKind::Vec3: LoadFloats(j, &static_cast<Vec3 *>(v)->x, 3, "[x, y, z]"); return;
+    case FieldKind::Vec4: LoadFloats(j, &static_cast<Vec4 *>(v)->x, 4, "[x, y, z, w]"); return;
+    case FieldKind::Quat: {
+        Vec3 e;
+        LoadFloats(j, &e.x, 3, "[x, y, z]");
+        *static_cast<Quat *>(v) = Quat::Euler(e);
+        return;
+    }
+    case FieldKind::Color: LoadColor(j, *static_cast<Color *>(v)); return;
+    case FieldKind::Curve: LoadCurve(j, *static_cast<AnimationCurve *>(v)); return;
+    case FieldKind::Callbacks: LoadCallbacks(j, *static_cast<BoundAction *>(v), c); return;
+    case FieldKind::Enum:
+        if (j.is_number_integer()) {
+            t.setInt(v, j.get<int>());
+            return;
+        }
+        if (t.setName && j.is_string()) {
+            std::string s = j.get<std::string>();
+            if (!t.setName(v, s)) throw LoadError("unknown enum value \"" + s + "\"");
+            return;
+        }
+        detail::ThrowType("an enum value", j);
+    case FieldKind::Reference: {
+        if (j.is_null()) {
+            t.setObject(v, nullptr);
+            return;
+        }
+        Object *o = c.Resolve(j);
+        switch (t.referenceKind) {
+        case ReferenceKind::Object: break;
+        case ReferenceKind::GameObject: o = detail::CoerceReference(o, nullptr, true); break;
+        case ReferenceKind::Component: o = detail::CoerceReference(o, &t.componentType(), false); break;
+        }
+        t.setObject(v, o);
+        return;
+    }
+    case FieldKind::Asset: {
+        t.resetAsset(v);
+        if (j.is_null()) return;
+        if (!j.is_string()) detail::ThrowType("an asset path", j);
+        std::string &path = t.assetPath(v);
+        path = j.get<std::string>();
+        if (path.empty()) return;
+        std::string err;
+        if (!t.resolveAsset(v, &err))
+            throw LoadError(std::string("cannot load ") + t.name + " \"" + path + "\"" + (err.empty() ? "" : ": " + err));
+        return;
+    }
+    case FieldKind::List:
+        if (!j.is_array()) detail::ThrowType("a list", j);
+        t.clearAndResize(v, j.size());
+        LoadElements(t, v, j, c);
+        return;
+    case FieldKind::Array:
+        if (!j.is_array() || j.size() > t.fixedCount) detail::ThrowType("a list of at most N entries", j);
+        LoadElements(t, v, j, c);
+        return;
+    case FieldKind::Record:
+        if (!j.is_object()) detail::ThrowType("an object", j);
+        LoadFields(v, FieldsOf(t.record()), j, c);
+        return;
+    }
+    detail::ThrowType("a supported value", j);
+}
+
+Json SaveValue(const FieldType &t, const void *v, SaveContext &c) {
+    switch (t.kind) {
+    case FieldKind::Bool: return *static_cast<const bool *>(v);
+    case FieldKind::Int: return *static_cast<const int *>(v);
+    case FieldKind::Float: return *static_cast<const float *>(v);
+    case FieldKind::Double: return *static_cast<const double *>(v);
+    case FieldKind::String: return *static_cast<const std::string *>(v);
+    case FieldKind::Vec2: return SaveFloats(&static_cast<const Vec2 *>(v)->x, 2);
+    case FieldKind::Vec3: return SaveFloats(&static_cast<const Vec3 *>(v)->x, 3);
+    case FieldKind::Vec4: return SaveFloats(&static_cast<const Vec4 *>(v)->x, 4);
+    case FieldKind::Quat: {
+        const Vec3 e = static_cast<const Quat *>(v)->EulerAngles();
+        return SaveFloats(&e.x, 3);
+    }
+    case FieldKind::Color: {
+        const Color &col = *static_cast<const Color *>(v);
+        return Json::array({col.r, col.g, col.b, col.a});
+    }
+    case FieldKind::Curve: return SaveCurve(*static_cast<const AnimationCurve *>(v));
+    case FieldKind::Callbacks: return SaveCallbacks(*static_cast<const BoundAction *>(v), c);
+    case FieldKind::Enum:
+        if (t.getName)
+            if (const char *name = t.getName(v)) return name;
+        return t.getInt(v);
+    case FieldKind::Reference: return c.Reference(t.getObject(v));
+    case FieldKind::Asset: {
+        const std::string &path = t.assetPath(const_cast<void *>(v));
+        return path.empty() ? Json() : Json(path);
+    }
+    case FieldKind::List:
+    case FieldKind::Array: return SaveElements(t, v, c);
+    case FieldKind::Record: return SaveFields(v, FieldsOf(t.record()), c);
+    }
+    return nullptr;
+}
+
+// --- fields ----------------------------------------------------------------------------------------
+
 void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, const Json &inJson, LoadContext &ioCtx,
                 const char *inSkipKeys[]) {
     for (auto it = inJson.begin(); it != inJson.end(); ++it) {
@@ -85,7 +259,7 @@ void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, 
             throw LoadError("unknown field (known: " + (known.empty() ? std::string("none") : known) + ")", key);
         }
         try {
-            field->load(ioTarget, it.value(), ioCtx);
+            LoadValue(*field->type, field->In(ioTarget), it.value(), ioCtx);
         } catch (LoadError &e) {
             throw LoadError(e.what(), detail::JoinPath(key, e.path));
         }
@@ -94,11 +268,13 @@ void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, 
 
 Json SaveFields(const void *inTarget, const std::vector<const FieldInfo *> &inFields, SaveContext &ioCtx) {
     Json j = Json::object();
-    for (const FieldInfo *f : inFields) j[f->name] = f->save(inTarget, ioCtx);
+    for (const FieldInfo *f : inFields) j[f->name] = SaveValue(*f->type, f->In(inTarget), ioCtx);
     return j;
 }
 
-void Codec<Color>::Load(const Json &j, Color &v, LoadContext &) {
+namespace {
+
+void LoadColor(const Json &j, Color &v) {
     if (j.is_string()) {
         std::string s = j.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -118,7 +294,7 @@ void Codec<Color>::Load(const Json &j, Color &v, LoadContext &) {
 
 // --- curves ----------------------------------------------------------------------------------------
 
-void Codec<AnimationCurve>::Load(const Json &j, AnimationCurve &v, LoadContext &) {
+void LoadCurve(const Json &j, AnimationCurve &v) {
     if (!j.is_array()) detail::ThrowType("a list of curve keys", j);
     v.keys.clear();
     bool anyWithoutTangents = false;
@@ -137,7 +313,7 @@ void Codec<AnimationCurve>::Load(const Json &j, AnimationCurve &v, LoadContext &
     if (anyWithoutTangents) v.SmoothTangents();
 }
 
-Json Codec<AnimationCurve>::Save(const AnimationCurve &v, SaveContext &) {
+Json SaveCurve(const AnimationCurve &v) {
     Json a = Json::array();
     for (const CurveKey &k : v.keys) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
     return a;
@@ -145,7 +321,7 @@ Json Codec<AnimationCurve>::Save(const AnimationCurve &v, SaveContext &) {
 
 // --- bound callbacks -------------------------------------------------------------------------------
 
-static Value ReadArg(const Json &j) {
+Value ReadArg(const Json &j) {
     switch (j.type()) {
     case Json::value_t::null: return {};
     case Json::value_t::boolean: return Value(j.get<bool>());
@@ -157,7 +333,7 @@ static Value ReadArg(const Json &j) {
     }
 }
 
-static Json WriteArg(const Value &v) {
+Json WriteArg(const Value &v) {
     switch (v.GetKind()) {
     case Value::Kind::Bool: return v.AsBool();
     case Value::Kind::Int: return v.AsInt();
@@ -167,7 +343,7 @@ static Json WriteArg(const Value &v) {
     }
 }
 
-void Codec<BoundAction>::Load(const Json &j, BoundAction &v, LoadContext &c) {
+void LoadCallbacks(const Json &j, BoundAction &v, LoadContext &c) {
     if (!j.is_array()) detail::ThrowType("a list of callbacks", j);
     v.calls.clear();
     for (size_t i = 0; i < j.size(); ++i) {
@@ -212,7 +388,7 @@ void Codec<BoundAction>::Load(const Json &j, BoundAction &v, LoadContext &c) {
     }
 }
 
-Json Codec<BoundAction>::Save(const BoundAction &v, SaveContext &c) {
+Json SaveCallbacks(const BoundAction &v, SaveContext &c) {
     Json a = Json::array();
     for (const BoundCall &call : v.calls) {
         Json e;
@@ -223,5 +399,7 @@ Json Codec<BoundAction>::Save(const BoundAction &v, SaveContext &c) {
     }
     return a;
 }
+
+} // namespace
 
 } // namespace eng

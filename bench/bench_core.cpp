@@ -2,6 +2,7 @@
 //
 // Allocations are counted by replacing the global operator new in this program; the figure to watch
 // is "allocs/frame" (goal: 0 once a scene is steady).
+#include "engine/RegisterEngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -77,12 +78,19 @@ public:
 ENG_DEFINE_COMPONENT(Spinner)
 ENG_DEFINE_COMPONENT(Blinker)
 
+static void RegisterBenchTypes() {
+    RegisterEngineTypes();
+    TypeRegistry::Add<Spinner>();
+    TypeRegistry::Add<Blinker>();
+}
+
 static void BuildScene(int inBehaviours) {
     for (int i = 0; i < inBehaviours; ++i) GameObject::Create("spinner")->AddComponent<Spinner>()->speed = (float)i;
 }
 
 static void BM_FrameLoopPerBehaviour(benchmark::State &state) {
     const int n = (int)state.range(0);
+    RegisterBenchTypes();
     Engine engine;
     BuildScene(n);
     engine.RunFrames(10);
@@ -97,6 +105,7 @@ BENCHMARK(BM_FrameLoopPerBehaviour)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrose
 /// A steady scene with behaviours, routines, delayed calls, physics bodies, the UI system and a
 /// store that writes an unchanged key each frame: heap allocations per frame after warm-up.
 static void BM_SteadySceneAllocations(benchmark::State &state) {
+    RegisterBenchTypes();
     Engine engine;
     engine.AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
     engine.AddSystem(std::make_unique<PhysicsSystem>());

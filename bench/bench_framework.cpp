@@ -2,6 +2,7 @@
 // - a hub raise per subscriber against a plain virtual call per listener (the price of the
 //   snapshot and the liveness check), at 1, 8 and 64 subscribers;
 // - a frame with N running tweens against the empty frame (per-tween cost of the update).
+#include "game/RegisterGame.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/KestTweener.h"
 
@@ -59,6 +60,7 @@ BENCHMARK(BM_DirectVirtualCalls)->Arg(1)->Arg(8)->Arg(64)->Arg(100);
 void BM_FrameWithTweens(benchmark::State &state) {
     eng::Log::SetMinLevel(eng::LogLevel::Error);
     const int n = (int)state.range(0);
+    RegisterGame();
     eng::Engine engine;
     for (int i = 0; i < n; ++i) {
         eng::GameObject *go = eng::GameObject::Create("Tweened");

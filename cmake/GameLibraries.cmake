@@ -1,15 +1,15 @@
-# throttle_game_library(<folder> [NO_TYPES] [<folder it builds on>...])
+# throttle_game_library(<folder> [<folder it builds on>...])
 #
 # Makes `game_<folder>` from the sources of game/<folder>: a static library linking the engine and the
 # libraries of the folders it builds on, or an interface library while the folder has no sources. Its
 # includes are checked against the folders it may reach: its own, the engine, the folders named and
 # everything those reach in turn (the rows must be declared in order, each after what it builds on).
-# NO_TYPES: the library defines no component types, so it needs no whole-archive link.
+# A library with component types lists them in its own RegisterGame<Folder>Types function, which
+# RegisterGame() calls; it links as an ordinary archive.
 include(${CMAKE_CURRENT_LIST_DIR}/IncludeRules.cmake)
 
 function(throttle_game_library name)
-  cmake_parse_arguments(G "NO_TYPES" "" "" ${ARGN})
-  set(_deps ${G_UNPARSED_ARGUMENTS})
+  set(_deps ${ARGN})
   set(_target game_${name})
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   set(_reach "")
@@ -20,7 +20,7 @@ function(throttle_game_library name)
     endif()
     get_property(_r GLOBAL PROPERTY THROTTLE_GAME_REACH_${_d})
     list(APPEND _reach ${_d} ${_r})
-    list(APPEND _links ${THROTTLE_GAME_LINK_game_${_d}})
+    list(APPEND _links game_${_d})
   endforeach()
   list(REMOVE_DUPLICATES _reach)
   set_property(GLOBAL PROPERTY THROTTLE_GAME_REACH_${name} ${_reach})
@@ -30,12 +30,6 @@ function(throttle_game_library name)
   if(_sources)
     add_library(${_target} STATIC ${_sources})
     target_link_libraries(${_target} PUBLIC engine throttle_flags ${_links})
-    # Component types register from static initialisers: whoever links this links it whole.
-    if(G_NO_TYPES)
-      set(THROTTLE_GAME_LINK_${_target} ${_target} PARENT_SCOPE)
-    else()
-      set(THROTTLE_GAME_LINK_${_target} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_target}>" PARENT_SCOPE)
-    endif()
     set(_allowed engine)
     foreach(_r ${_reach})
       list(APPEND _allowed game/${_r})
@@ -45,6 +39,5 @@ function(throttle_game_library name)
   else()
     add_library(${_target} INTERFACE)
     target_link_libraries(${_target} INTERFACE engine ${_links})
-    set(THROTTLE_GAME_LINK_${_target} ${_target} PARENT_SCOPE)
   endif()
 endfunction()

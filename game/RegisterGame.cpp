@@ -1,15 +1,24 @@
 #include "game/RegisterGame.h"
 
 #include "game/art/RegisterArt.h"
+#include "game/audio/RegisterGameAudioTypes.h"
 #include "game/audio/SoundController.h"
+#include "game/dev/RegisterGameDevTypes.h"
 #include "game/dev/RideSession.h"
 #include "game/framework/Kest.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/KestResolutionManager.h"
+#include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/framework/game_data.h"
+#include "game/ride/RegisterGameRideTypes.h"
 
 void RegisterGame() {
+    // Component types, library by library (each registers the engine's and what it builds on too).
+    RegisterGameFrameworkTypes();
+    RegisterGameAudioTypes();
+    RegisterGameRideTypes();
+    RegisterGameDevTypes();
     art::RegisterArt();
     // Every static that lives across scenes, by owner (GameStatics::ResetAll puts them back).
     KestEvents::RegisterStatics();

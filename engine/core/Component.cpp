@@ -17,7 +17,6 @@ const TypeInfo &Component::StaticType() {
     }();
     return sInfo;
 }
-static const bool sComponentRegistered = (TypeRegistry::Add(Component::StaticType()), true);
 
 ENG_DEFINE_COMPONENT(Behaviour)
 

@@ -8,6 +8,9 @@
 //         t.Op("StartTimer", &KestTimer::StartTimer);
 //     }
 //
+// and in its library's RegisterTypes function: TypeRegistry::Add<KestTimer>(). Nothing registers
+// from a static initialiser, so libraries link as ordinary archives.
+//
 // The supported field types are listed in FieldType.h. Reading and writing data (FieldCodec.h) is
 // done in one .cpp for every type: this header, which behaviour code includes, never sees the JSON
 // library. A value of the wrong type is a load error that the scene loader reports with the file,
@@ -170,14 +173,11 @@ template <class T> TypeInfo BuildTypeInfo(const char *inName, const TypeInfo *in
 
 } // namespace eng
 
-/// Defines Type::StaticType() and registers the type under its class name.
+/// Defines Type::StaticType(), named as the class. The type is usable once its library's
+/// RegisterTypes function (e.g. RegisterPhysicsTypes) has added it to the TypeRegistry.
 #define ENG_DEFINE_COMPONENT(Type) ENG_DEFINE_COMPONENT_NAMED(Type, #Type)
 #define ENG_DEFINE_COMPONENT_NAMED(Type, NameText)                                                                \
     const ::eng::TypeInfo &Type::StaticType() {                                                                   \
         static const ::eng::TypeInfo sInfo = ::eng::BuildTypeInfo<Type>(NameText, &Type::Super::StaticType());    \
         return sInfo;                                                                                             \
-    }                                                                                                             \
-    static const bool ENG_CONCAT(sRegistered_, __LINE__) = (::eng::TypeRegistry::Add(Type::StaticType()), true);
-
-#define ENG_CONCAT_INNER(a, b) a##b
-#define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
+    }

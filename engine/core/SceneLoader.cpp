@@ -232,7 +232,11 @@ struct SceneBuilder::Impl {
                     throw LoadError("a component needs a \"type\"", at);
                 std::string typeName = cj["type"].get<std::string>();
                 const TypeInfo *type = TypeRegistry::Find(typeName);
-                if (!type) throw LoadError("unknown component type \"" + typeName + "\"", at);
+                if (!type)
+                    throw LoadError("unknown component type \"" + typeName +
+                                        "\" (none is registered by that name: misspelt, or its library's RegisterTypes "
+                                        "function is not called at start-up)",
+                                    at);
                 if (type == &Transform::StaticType()) throw LoadError("use the object's \"transform\" key", at);
                 if (!type->create) throw LoadError("component type \"" + typeName + "\" cannot be created", at);
                 Component *c = w.AttachComponent(go, *type);

@@ -43,7 +43,11 @@ static std::map<std::string, const TypeInfo *, std::less<>> &Types() {
 
 void TypeRegistry::Add(const TypeInfo &inType) {
     auto [it, added] = Types().emplace(inType.name, &inType);
-    if (!added && it->second != &inType) Log::Error("two component types are both called '{}'", inType.name);
+    if (!added && it->second != &inType) {
+        Log::Error("two component types are both called '{}'", inType.name);
+        return;
+    }
+    inType.mRegistered = true;
 }
 
 const TypeInfo *TypeRegistry::Find(std::string_view inName) {

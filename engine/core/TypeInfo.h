@@ -79,12 +79,26 @@ public:
     const FieldInfo *FindField(std::string_view inName) const;
     /// Fields of the whole chain, base first, in declaration order.
     std::vector<const FieldInfo *> AllFields() const;
+    /// Whether the TypeRegistry holds this type (components of other types cannot be made).
+    bool IsRegistered() const { return mRegistered; }
+
+private:
+    friend class TypeRegistry;
+    mutable bool mRegistered = false;
 };
 
 /// Every registered component type, by name.
+///
+/// Each library lists its types in one explicit function (RegisterCoreTypes, RegisterPhysicsTypes,
+/// ..., RegisterGameRideTypes; RegisterGame calls the game's) that the program, test fixtures,
+/// benchmarks and tools call at start-up before any object is made; each also registers the
+/// libraries it builds on. Adding a type twice
+/// is harmless, so the functions may run any number of times. Scene data naming a type that is not
+/// registered is a load error, and making a component of one is an assertion failure.
 class TypeRegistry {
 public:
     static void Add(const TypeInfo &inType);
+    template <class T> static void Add() { Add(T::StaticType()); }
     static const TypeInfo *Find(std::string_view inName);
     static std::vector<const TypeInfo *> All();
 };

@@ -48,6 +48,13 @@ GameObject *World::CreateObject(std::string_view inName, bool inActivate) {
 }
 
 Component *World::AttachComponent(GameObject *ioObject, const TypeInfo &inType) {
+    if (!inType.IsRegistered()) {
+        // A library whose RegisterTypes function nobody called: scene data could not name the type
+        // either, and a clone of the object would fail. Stop here, where the cause is plain.
+        Log::Error("component type '{}' is not registered: call its library's RegisterTypes function at start-up",
+                   inType.name);
+        ENG_ASSERT(false, "component type used before it was registered");
+    }
     if (!inType.create) {
         Log::Error("component type '{}' cannot be created", inType.name);
         return nullptr;

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 
+#include "engine/RegisterEngineTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@ namespace eng::test {
 
 GameFixture::GameFixture() {
     Log::SetMinLevel(LogLevel::Warning);
+    RegisterEngineTypes();
     MakeEngine();
 }
 

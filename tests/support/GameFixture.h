@@ -3,7 +3,9 @@
 // Null backends, a temporary in-memory save store, the fixed headless frame time (1/60 s), and
 // helpers to load a scene (content file or inline JSON), step frames or seconds, press and release UI
 // buttons by object name (through the real pointer path: input -> UI hit test -> handlers), feed keys
-// and the pointer, read labels and saved keys.
+// and the pointer, read labels and saved keys. It registers the engine's component types; the game's
+// test programs register the game's in main() (GameTestMain.cpp), and a test's own types are
+// registered by its fixture.
 //
 //     class MyTest : public eng::test::GameFixture {};
 //     TEST_F(MyTest, Something) { LoadSceneJson(R"({"objects": [...]})"); Tap("Restart"); Step(10); }

@@ -1,6 +1,7 @@
 #include "CoreTestTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/RegisterCoreTypes.h"
 
 namespace eng {
 template <> struct EnumNames<coretest::Mood> {
@@ -13,6 +14,13 @@ template <> struct EnumNames<coretest::Mood> {
 } // namespace eng
 
 namespace coretest {
+
+void RegisterCoreTestTypes() {
+    RegisterCoreTypes();
+    TypeRegistry::Add<Probe>();
+    TypeRegistry::Add<Everything>();
+    TypeRegistry::Add<Waiter>();
+}
 
 std::vector<std::string> &CallLog() {
     static std::vector<std::string> sLog;

@@ -17,6 +17,9 @@ namespace coretest {
 
 using namespace eng;
 
+/// Registers the core types and the test types below; every core test fixture calls it first.
+void RegisterCoreTestTypes();
+
 /// Every probe appends "label.Call" to this log.
 std::vector<std::string> &CallLog();
 

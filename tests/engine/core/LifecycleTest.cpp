@@ -23,6 +23,7 @@ const char *kTree = R"({"objects": [
 
 class Lifecycle : public ::testing::Test {
 public:
+    Lifecycle() { RegisterCoreTestTypes(); }
     void SetUp() override { CallLog().clear(); }
     void TearDown() override { CallLog().clear(); }
     Log Take() { return std::exchange(CallLog(), {}); }

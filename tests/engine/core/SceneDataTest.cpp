@@ -19,6 +19,7 @@ namespace {
 
 class SceneData : public ::testing::Test {
 protected:
+    SceneData() { RegisterCoreTestTypes(); }
     void SetUp() override {
         CallLog().clear();
         Prefab::FromJson("test/bolt.json", json::parse(R"({"objects": [

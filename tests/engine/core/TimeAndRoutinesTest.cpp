@@ -17,6 +17,7 @@ namespace {
 
 class TimeAndRoutines : public ::testing::Test {
 protected:
+    TimeAndRoutines() { RegisterCoreTestTypes(); }
     Engine engine;
     Waiter *MakeWaiter() {
         GameObject *g = GameObject::Create("W");

@@ -41,7 +41,10 @@ const char *kWorld = R"({"objects": [
    "children": [{"name": "CrateShape", "components": [{"type": "BoxCollider", "size": [1, 1, 1]}]}]}
 ]})";
 
-class PhysicsComponents : public test::GameFixture {};
+class PhysicsComponents : public test::GameFixture {
+protected:
+    PhysicsComponents() { TypeRegistry::Add<ContactLog>(); }
+};
 
 } // namespace
 

@@ -34,6 +34,7 @@ namespace {
 
 class UiRender : public test::GameFixture {
 protected:
+    UiRender() { TypeRegistry::Add<rendertest::GuiDrawer>(); }
     void SetUp() override { mRender = engine().AddSystem(RenderSystem::CreateNull(1280, 720)); }
     RenderSystem *mRender = nullptr;
 };

@@ -65,6 +65,10 @@ const char *kUi = R"({"objects": [
 
 class Widgets : public test::GameFixture {
 protected:
+    Widgets() {
+        TypeRegistry::Add<Counter>();
+        TypeRegistry::Add<PointerLog>();
+    }
     void SetUp() override { LoadSceneJson(kUi); }
     PointerLog *LogOf(const char *inName) { return Obj(inName)->GetComponent<PointerLog>(); }
 };

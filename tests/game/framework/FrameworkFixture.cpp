@@ -61,6 +61,7 @@ void Recorder::Note(std::string inWhat) { Heard().push_back(label + ":" + inWhat
 void Recorder::Ping() { Heard().push_back(label + ":ping"); }
 
 FrameworkFixture::FrameworkFixture() {
+    eng::TypeRegistry::Add<Recorder>();
     mPreviousDevice = eng::DeviceServices::SetCurrent(&device);
     eng::Settings::Reset();
     Heard().clear();

@@ -1,0 +1,30 @@
+#include "engine/ui/RegisterUiTypes.h"
+
+#include "engine/core/RegisterCoreTypes.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace eng {
+
+void RegisterUiTypes() {
+    RegisterCoreTypes();
+    TypeRegistry::Add<RectTransform>();
+    TypeRegistry::Add<Canvas>();
+    TypeRegistry::Add<Graphic>();
+    TypeRegistry::Add<Image>();
+    TypeRegistry::Add<Text>();
+    TypeRegistry::Add<Selectable>();
+    TypeRegistry::Add<Button>();
+    TypeRegistry::Add<Slider>();
+    TypeRegistry::Add<Toggle>();
+    TypeRegistry::Add<ScrollRect>();
+    TypeRegistry::Add<RectMask>();
+    TypeRegistry::Add<PointerEvents>();
+}
+
+} // namespace eng

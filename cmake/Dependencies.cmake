@@ -1,4 +1,5 @@
-# Every third-party library comes from the system (Debian packages, see tools/setup.sh).
+# Every third-party library comes from the system (Debian packages, see tools/setup.sh). Only what
+# some target links is looked for here; a library joins this list with the code that uses it.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
@@ -12,8 +13,6 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 # Tests and benchmarks need their frameworks (tools/setup.sh --tests). Without them the game still
 # configures and builds with the same flags, so the game command and the test command share one build.
 if(THROTTLE_TESTS)

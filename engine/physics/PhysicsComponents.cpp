@@ -8,6 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace eng {
 
 namespace {
@@ -76,6 +79,7 @@ void Rigidbody::CreateBody() {
     }
     if (carrier && !isKinematic) d.velocity = sys->world().GetPointVelocity(carrier->mBody, d.position);
     mBody = sys->world().CreateBody(d);
+    RememberApplied();
     mCurrPos = mPrevPos = d.position;
     mCurrRot = mPrevRot = d.rotation;
     mSyncedVersion = t->Version();
@@ -95,18 +99,40 @@ void Rigidbody::DestroyBody() {
     mBody = {};
 }
 
+void Rigidbody::RememberApplied() {
+    mApplied = {mass, drag, angularDrag, constraints, useGravity, isKinematic, detectCollisions};
+}
+
+void Rigidbody::ApplyFieldWrites() {
+    PhysicsWorld *w = World_();
+    if (!w || !mBody) return;
+    // Bit patterns, not values: a NaN written by mistake is pushed once, not on every step.
+    auto changed = [](float a, float b) { return std::bit_cast<uint32_t>(a) != std::bit_cast<uint32_t>(b); };
+    if (changed(mass, mApplied.mass)) w->SetMass(mBody, mass);
+    if (changed(drag, mApplied.drag)) w->SetLinearDrag(mBody, drag);
+    if (changed(angularDrag, mApplied.angularDrag)) w->SetAngularDrag(mBody, angularDrag);
+    if (constraints != mApplied.constraints) w->SetConstraints(mBody, (uint32_t)constraints);
+    if (useGravity != mApplied.useGravity) w->SetUseGravity(mBody, useGravity);
+    if (isKinematic != mApplied.isKinematic) w->SetMotion(mBody, isKinematic ? BodyMotion::Kinematic : BodyMotion::Dynamic);
+    if (detectCollisions != mApplied.detectCollisions) w->SetDetectCollisions(mBody, detectCollisions);
+    RememberApplied();
+}
+
 Vec3 Rigidbody::velocity() const { return World_() ? World_()->GetVelocity(mBody) : Vec3{}; }
 void Rigidbody::SetVelocity(const Vec3 &v) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->SetVelocity(mBody, v);
 }
 Vec3 Rigidbody::angularVelocity() const { return World_() ? World_()->GetAngularVelocity(mBody) : Vec3{}; }
 void Rigidbody::SetAngularVelocity(const Vec3 &v) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->SetAngularVelocity(mBody, v);
 }
 Vec3 Rigidbody::position() const { return mBody && World_() ? World_()->GetPosition(mBody) : transform()->position(); }
 Quat Rigidbody::rotation() const { return mBody && World_() ? World_()->GetRotation(mBody) : transform()->rotation(); }
 
 void Rigidbody::SetPosition(const Vec3 &p) {
+    ApplyFieldWrites();
     // Writing the position the body already has would only ripple through the transform tree.
     if (mBody && p == mCurrPos && World_() && World_()->GetPosition(mBody) == p) return;
     if (auto *w = World_()) w->SetPosition(mBody, p);
@@ -118,6 +144,7 @@ void Rigidbody::SetPosition(const Vec3 &p) {
 }
 
 void Rigidbody::SetRotation(const Quat &q) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->SetRotation(mBody, q);
     transform()->SetRotation(q);
     mSyncedVersion = transform()->Version();
@@ -127,46 +154,58 @@ void Rigidbody::SetRotation(const Quat &q) {
 
 Vec3 Rigidbody::centerOfMass() const { return World_() ? World_()->GetCenterOfMass(mBody) : Vec3{}; }
 void Rigidbody::SetCenterOfMass(const Vec3 &c) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->SetCenterOfMass(mBody, c);
 }
 void Rigidbody::SetDrag(float d) {
     drag = d;
     if (auto *w = World_()) w->SetLinearDrag(mBody, d);
+    mApplied.drag = drag;
 }
 void Rigidbody::SetAngularDrag(float d) {
     angularDrag = d;
     if (auto *w = World_()) w->SetAngularDrag(mBody, d);
+    mApplied.angularDrag = angularDrag;
 }
 void Rigidbody::SetMass(float m) {
     mass = m;
     if (auto *w = World_()) w->SetMass(mBody, m);
+    mApplied.mass = mass;
 }
 void Rigidbody::SetConstraints(int m) {
     constraints = m;
     if (auto *w = World_()) w->SetConstraints(mBody, (uint32_t)m);
+    mApplied.constraints = constraints;
 }
 void Rigidbody::SetDetectCollisions(bool d) {
     detectCollisions = d;
     if (auto *w = World_()) w->SetDetectCollisions(mBody, d);
+    mApplied.detectCollisions = detectCollisions;
 }
 void Rigidbody::SetKinematic(bool k) {
     isKinematic = k;
     if (auto *w = World_()) w->SetMotion(mBody, k ? BodyMotion::Kinematic : BodyMotion::Dynamic);
+    mApplied.isKinematic = isKinematic;
 }
 void Rigidbody::SetUseGravity(bool g) {
     useGravity = g;
     if (auto *w = World_()) w->SetUseGravity(mBody, g);
+    mApplied.useGravity = useGravity;
 }
 void Rigidbody::AddForce(const Vec3 &f, ForceMode m) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->AddForce(mBody, f, m);
 }
 void Rigidbody::AddForceAtPosition(const Vec3 &f, const Vec3 &p, ForceMode m) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->AddForceAtPosition(mBody, f, p, m);
 }
 void Rigidbody::AddTorque(const Vec3 &t, ForceMode m) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->AddTorque(mBody, t, m);
 }
 void Rigidbody::AddExplosionForce(float f, const Vec3 &c, float r, float up, ForceMode m) {
+    ApplyFieldWrites();
     if (auto *w = World_()) w->AddExplosionForce(mBody, f, c, r, up, m);
 }
 

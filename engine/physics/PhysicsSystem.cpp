@@ -54,6 +54,7 @@ bool PhysicsSystem::Raycast(const Vec3 &inOrigin, const Vec3 &inDirection, float
 
 void PhysicsSystem::PushMovedTransforms() {
     for (Rigidbody *b : mBodies) {
+        b->ApplyFieldWrites();
         Transform *t = b->transform();
         if (t->Version() == b->mSyncedVersion) continue;
         Vec3 p = t->position();

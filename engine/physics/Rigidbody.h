@@ -25,7 +25,9 @@ class Rigidbody : public Component {
 public:
     static void Reflect(TypeBuilder<Rigidbody> &t);
 
-    // Scene data (the body is created from these).
+    // Scene data: the body is created from these. A later write (`mass = 3`) reaches the body before
+    // its next force, velocity or pose call and before the next physics step; the Set functions
+    // below apply at once.
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
@@ -76,7 +78,17 @@ private:
     friend class PhysicsSystem;
     void CreateBody();
     void DestroyBody();
+    /// Hands the body every field written since it last heard of them.
+    void ApplyFieldWrites();
+    /// The field values the body has, to tell a written field from an unchanged one.
+    struct AppliedFields {
+        float mass = 0, drag = 0, angularDrag = 0;
+        int constraints = 0;
+        bool useGravity = false, isKinematic = false, detectCollisions = false;
+    };
+    void RememberApplied();
     BodyId mBody;
+    AppliedFields mApplied;
     uint64_t mSyncedVersion = ~0ull;
     int mDepth = 0;
     Vec3 mPrevPos, mCurrPos;

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/VoiceId.h"
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 // knows none of them. One Engine exists at a time; Engine::Get() is it.
 #pragma once
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SceneManager.h"
@@ -21,25 +22,6 @@
 #include <vector>
 
 namespace eng {
-
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    /// Before the frame's input is applied (platform event pumps queue input here).
-    virtual void PollEvents() {}
-    /// After the frame's input is applied, before any behaviour runs (UI pointer events).
-    virtual void AfterInput() {}
-    /// One physics step, after the behaviours' physics step: step the world, raise contacts.
-    virtual void FixedStep(float /*inDelta*/) {}
-    /// After late update: lay out UI, prepare drawing.
-    virtual void LateFrame() {}
-    /// After the immediate-mode GUI: draw. `inAlpha` is the fraction of a physics step left over.
-    virtual void Render(float /*inAlpha*/) {}
-    /// After destruction and scene activation: commit saves, update audio.
-    virtual void EndFrame() {}
-    /// Before the world is torn down.
-    virtual void Shutdown() {}
-};
 
 struct EngineConfig {
     /// Frame time used by RunFrames (headless runs are deterministic and never sleep).

@@ -52,6 +52,17 @@ bool PhysicsSystem::Raycast(const Vec3 &inOrigin, const Vec3 &inDirection, float
     return mWorld.RayCast(inOrigin, inDirection, inMaxDistance, f, outHit);
 }
 
+// Body and collider user data is the component's object id, so a contact with a component destroyed
+// meanwhile resolves to nothing instead of a dangling pointer.
+uint64_t PackUserData(const Object *inObject) {
+    ObjectId id = inObject->GetId();
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+static Object *Unpack(uint64_t inData) { return ObjectTable::Resolve({uint32_t(inData >> 32), uint32_t(inData & 0xffffffffu)}); }
+Collider *PhysicsSystem::ColliderOf(uint64_t inData) { return dynamic_cast<Collider *>(Unpack(inData)); }
+Rigidbody *PhysicsSystem::BodyOf(uint64_t inData) { return dynamic_cast<Rigidbody *>(Unpack(inData)); }
+
 void PhysicsSystem::PushMovedTransforms() {
     for (Rigidbody *b : mBodies) {
         b->ApplyFieldWrites();

@@ -8,13 +8,15 @@
 // hear them too. Events are delivered from arrays that are reused, so a steady step allocates nothing.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <vector>
 
 namespace eng {
 
+class Component;
 class Rigidbody;
 class Collider;
 class WheelCollider;

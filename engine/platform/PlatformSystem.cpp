@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/platform/PlatformSystem.h"
 
 #include "engine/core/Input.h"

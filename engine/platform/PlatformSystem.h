@@ -22,7 +22,7 @@
 // platform.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/platform/PlatformEvent.h"
 
 #include <array>

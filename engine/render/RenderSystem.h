@@ -26,7 +26,7 @@
 // that cannot be written is logged and reported by ScreenshotSucceeded().
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/UiRenderer.h"

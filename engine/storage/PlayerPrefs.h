@@ -5,7 +5,7 @@
 // (a tool that never set one) reads give the defaults and writes go nowhere, with one warning.
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 
 #include <cstdint>
 #include <memory>

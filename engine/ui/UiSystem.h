@@ -2,7 +2,7 @@
 // GUI frame. Add it to the Engine in every run that has UI (the headless fixture does too).
 #pragma once
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventSystem.h"
 

@@ -1,0 +1,123 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/ComponentSupport.h"
+
+namespace eng {
+
+using physics_detail::ActiveWorld;
+using physics_detail::NearestBody;
+
+void JointSpring::Reflect(RecordBuilder<JointSpring> &r) {
+    r.Field("spring", &JointSpring::spring).Field("damper", &JointSpring::damper).Field("targetPosition", &JointSpring::targetPosition);
+}
+void WheelFrictionCurveData::Reflect(RecordBuilder<WheelFrictionCurveData> &r) {
+    r.Field("extremumSlip", &WheelFrictionCurveData::extremumSlip)
+        .Field("extremumValue", &WheelFrictionCurveData::extremumValue)
+        .Field("asymptoteSlip", &WheelFrictionCurveData::asymptoteSlip)
+        .Field("asymptoteValue", &WheelFrictionCurveData::asymptoteValue)
+        .Field("stiffness", &WheelFrictionCurveData::stiffness);
+}
+
+ENG_DEFINE_COMPONENT(WheelCollider)
+void WheelCollider::Reflect(TypeBuilder<WheelCollider> &t) {
+    t.Field("mass", &WheelCollider::mass)
+        .Field("radius", &WheelCollider::radius)
+        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+        .Field("center", &WheelCollider::center)
+        .Field("suspensionSpring", &WheelCollider::suspensionSpring)
+        .Field("forwardFriction", &WheelCollider::forwardFriction)
+        .Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+}
+
+WheelCollider::WheelCollider() {
+    WheelFrictionCurve f = WheelFrictionCurve::DefaultForward(), s = WheelFrictionCurve::DefaultSideways();
+    forwardFriction = {f.extremumSlip, f.extremumValue, f.asymptoteSlip, f.asymptoteValue, f.stiffness};
+    sidewaysFriction = {s.extremumSlip, s.extremumValue, s.asymptoteSlip, s.asymptoteValue, s.stiffness};
+}
+
+WheelSim *WheelCollider::Sim() const {
+    PhysicsWorld *w = ActiveWorld();
+    return w ? w->GetWheel(mWheel) : nullptr;
+}
+
+bool WheelCollider::TryCreate() {
+    PhysicsWorld *w = ActiveWorld();
+    if (!w) return false;
+    if (w->IsValid(mWheel)) return true;
+    Rigidbody *rb = NearestBody(this);
+    if (!rb) return false;
+    Transform *bt = rb->transform();
+    Transform *t = transform();
+    auto curve = [](const WheelFrictionCurveData &c) {
+        return WheelFrictionCurve{c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
+    };
+    WheelDesc d;
+    d.mass = mass;
+    d.radius = radius;
+    d.wheelDampingRate = wheelDampingRate;
+    d.suspensionDistance = suspensionDistance;
+    d.forceAppPointDistance = forceAppPointDistance;
+    d.center = bt->InverseTransformPoint(t->TransformPoint(center));
+    d.rotation = (bt->rotation().Conjugate() * t->rotation()).Normalized();
+    d.suspensionSpring = {suspensionSpring.spring, suspensionSpring.damper, suspensionSpring.targetPosition};
+    d.forwardFriction = curve(forwardFriction);
+    d.sidewaysFriction = curve(sidewaysFriction);
+    mWheel = w->CreateWheel(rb->bodyId(), d);
+    if (WheelSim *s = w->GetWheel(mWheel)) {
+        s->SetMotorTorque(mMotor);
+        s->SetBrakeTorque(mBrake);
+    }
+    return w->IsValid(mWheel);
+}
+
+void WheelCollider::OnEnable() {
+    if (auto *s = PhysicsSystem::Current()) s->Add(this);
+    TryCreate();
+}
+
+void WheelCollider::OnDisable() {
+    if (auto *s = PhysicsSystem::Current()) {
+        s->Remove(this);
+        s->world().DestroyWheel(mWheel);
+    }
+    mWheel = {};
+}
+
+float WheelCollider::motorTorque() const { return mMotor; }
+void WheelCollider::SetMotorTorque(float v) {
+    mMotor = v;
+    if (WheelSim *s = Sim()) s->SetMotorTorque(v);
+}
+float WheelCollider::brakeTorque() const { return mBrake; }
+void WheelCollider::SetBrakeTorque(float v) {
+    mBrake = v;
+    if (WheelSim *s = Sim()) s->SetBrakeTorque(v);
+}
+bool WheelCollider::isGrounded() const {
+    WheelSim *s = Sim();
+    return s && s->IsGrounded();
+}
+bool WheelCollider::GetGroundHit(WheelHit &outHit) const {
+    WheelSim *s = Sim();
+    return s && s->GetGroundHit(outHit);
+}
+void WheelCollider::GetWorldPose(Vec3 &outPos, Quat &outRot) const {
+    if (WheelSim *s = Sim()) {
+        s->GetWorldPose(outPos, outRot);
+        return;
+    }
+    outPos = transform()->TransformPoint(center);
+    outRot = transform()->rotation();
+}
+float WheelCollider::rpm() const {
+    WheelSim *s = Sim();
+    return s ? s->GetRpm() : 0.0f;
+}
+
+} // namespace eng

@@ -18,59 +18,39 @@ const AudioClipPtr sNoClip;
 
 AudioDevice::~AudioDevice() = default;
 
-int AudioDevice::Resolve(VoiceId inVoice) const {
-    if (inVoice.IsNull() || inVoice.index >= mSlots.size()) return -1;
-    const Slot &s = mSlots[inVoice.index];
-    return (s.alive && s.generation == inVoice.generation) ? int(inVoice.index) : -1;
-}
+int AudioDevice::Resolve(VoiceId inVoice) const { return mVoices.IsValid(inVoice) ? int(inVoice.Slot()) : -1; }
 
 AudioDevice::VoiceSettings *AudioDevice::Live(VoiceId inVoice, int &outSlot) {
     outSlot = Resolve(inVoice);
-    return outSlot < 0 ? nullptr : &mSlots[size_t(outSlot)].settings;
+    return outSlot < 0 ? nullptr : &mVoices.At(uint32_t(outSlot));
 }
 
 // A pause holds sounds; once nothing is left to hold, the voice must not stay paused, or the next
 // one-shot would wait for an Unpause nobody calls.
 void AudioDevice::EndIdlePause(uint32_t inSlot) {
-    VoiceSettings &v = mSlots[inSlot].settings;
+    VoiceSettings &v = mVoices.At(inSlot);
     if (v.paused && !DoIsClipPlaying(inSlot) && DoActiveOneShots(inSlot) == 0) v.paused = false;
 }
 
 VoiceId AudioDevice::CreateVoice() {
-    if (mLiveVoices >= kMaxVoices) {
+    if (VoiceCount() >= kMaxVoices) {
         Log::Warning("Audio: no voice created, {} voices already exist", kMaxVoices);
         return {};
     }
-    uint32_t slot;
-    if (!mFreeSlots.empty()) {
-        slot = mFreeSlots.back();
-        mFreeSlots.pop_back();
-    } else {
-        slot = uint32_t(mSlots.size());
-        mSlots.push_back({});
-    }
-    Slot &s = mSlots[slot];
-    s.settings = VoiceSettings{};
-    if (!DoCreateVoice(slot)) {
-        mFreeSlots.push_back(slot);
+    const VoiceId voice = mVoices.Add(VoiceSettings{});
+    if (!DoCreateVoice(voice.Slot())) {
+        mVoices.Remove(voice);
         Log::Warning("Audio: no voice created, the backend has no free source");
         return {};
     }
-    s.alive = true;
-    ++mLiveVoices;
-    return {slot, s.generation};
+    return voice;
 }
 
 void AudioDevice::DestroyVoice(VoiceId inVoice) {
     int slot;
     if (!Live(inVoice, slot)) return;
     DoDestroyVoice(uint32_t(slot));
-    Slot &s = mSlots[size_t(slot)];
-    s.alive = false;
-    s.settings = VoiceSettings{}; // lets go of the clip
-    if (++s.generation == 0) s.generation = 1;
-    mFreeSlots.push_back(uint32_t(slot));
-    --mLiveVoices;
+    mVoices.RemoveAt(uint32_t(slot));  // the settings go back to defaults: lets go of the clip
 }
 
 void AudioDevice::SetClip(VoiceId inVoice, AudioClipPtr inClip) {
@@ -85,7 +65,7 @@ void AudioDevice::SetClip(VoiceId inVoice, AudioClipPtr inClip) {
 
 const AudioClipPtr &AudioDevice::GetClip(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot < 0 ? sNoClip : mSlots[size_t(slot)].settings.clip;
+    return slot < 0 ? sNoClip : mVoices.At(uint32_t(slot)).clip;
 }
 
 void AudioDevice::Play(VoiceId inVoice) {
@@ -125,12 +105,12 @@ void AudioDevice::Unpause(VoiceId inVoice) {
 
 bool AudioDevice::IsPaused(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot >= 0 && mSlots[size_t(slot)].settings.paused;
+    return slot >= 0 && mVoices.At(uint32_t(slot)).paused;
 }
 
 bool AudioDevice::IsPlaying(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    if (slot < 0 || mSlots[size_t(slot)].settings.paused) return false;
+    if (slot < 0 || mVoices.At(uint32_t(slot)).paused) return false;
     return DoIsClipPlaying(uint32_t(slot)) || DoActiveOneShots(uint32_t(slot)) > 0;
 }
 
@@ -167,7 +147,7 @@ void AudioDevice::SetVolume(VoiceId inVoice, float inVolume) {
 
 float AudioDevice::GetVolume(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot < 0 ? 0.0f : mSlots[size_t(slot)].settings.volume;
+    return slot < 0 ? 0.0f : mVoices.At(uint32_t(slot)).volume;
 }
 
 void AudioDevice::SetPitch(VoiceId inVoice, float inPitch) {
@@ -180,7 +160,7 @@ void AudioDevice::SetPitch(VoiceId inVoice, float inPitch) {
 
 float AudioDevice::GetPitch(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot < 0 ? 1.0f : mSlots[size_t(slot)].settings.pitch;
+    return slot < 0 ? 1.0f : mVoices.At(uint32_t(slot)).pitch;
 }
 
 void AudioDevice::SetLoop(VoiceId inVoice, bool inLoop) {
@@ -193,7 +173,7 @@ void AudioDevice::SetLoop(VoiceId inVoice, bool inLoop) {
 
 bool AudioDevice::GetLoop(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot >= 0 && mSlots[size_t(slot)].settings.loop;
+    return slot >= 0 && mVoices.At(uint32_t(slot)).loop;
 }
 
 void AudioDevice::SetMute(VoiceId inVoice, bool inMute) {
@@ -206,7 +186,7 @@ void AudioDevice::SetMute(VoiceId inVoice, bool inMute) {
 
 bool AudioDevice::GetMute(VoiceId inVoice) const {
     const int slot = Resolve(inVoice);
-    return slot >= 0 && mSlots[size_t(slot)].settings.mute;
+    return slot >= 0 && mVoices.At(uint32_t(slot)).mute;
 }
 
 void AudioDevice::PlayOneShot(VoiceId inVoice, AudioClipPtr inClip, float inVolumeScale) {

@@ -31,6 +31,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/VoiceId.h"
+#include "engine/core/SlotPool.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,8 +59,8 @@ public:
     VoiceId CreateVoice();
     /// Stops the voice (main clip and one-shots) and makes its handle stale.
     void DestroyVoice(VoiceId inVoice);
-    bool IsValid(VoiceId inVoice) const { return Resolve(inVoice) >= 0; }
-    int VoiceCount() const { return mLiveVoices; }
+    bool IsValid(VoiceId inVoice) const { return mVoices.IsValid(inVoice); }
+    int VoiceCount() const { return int(mVoices.Count()); }
 
     /// Sets the main clip (nullptr clears it). Stops the main clip if it was playing; one-shots go on.
     void SetClip(VoiceId inVoice, AudioClipPtr inClip);
@@ -125,10 +126,10 @@ protected:
 
     /// Slot of a live voice, or -1.
     int Resolve(VoiceId inVoice) const;
-    VoiceId HandleOf(uint32_t inSlot) const { return {inSlot, mSlots[inSlot].generation}; }
-    const VoiceSettings &Settings(uint32_t inSlot) const { return mSlots[inSlot].settings; }
-    bool IsLive(uint32_t inSlot) const { return inSlot < mSlots.size() && mSlots[inSlot].alive; }
-    uint32_t SlotCapacity() const { return uint32_t(mSlots.size()); }
+    VoiceId HandleOf(uint32_t inSlot) const { return mVoices.HandleOf(inSlot); }
+    const VoiceSettings &Settings(uint32_t inSlot) const { return mVoices.At(inSlot); }
+    bool IsLive(uint32_t inSlot) const { return mVoices.IsAlive(inSlot); }
+    uint32_t SlotCapacity() const { return mVoices.Capacity(); }
 
     // Backend hooks. The base has checked the handle and clamped the values; Settings(slot) already
     // holds the new state when a hook runs.
@@ -154,18 +155,10 @@ protected:
     virtual void DoUpdate(float inDeltaSeconds) = 0;
 
 private:
-    struct Slot {
-        uint32_t generation = 1;
-        bool alive = false;
-        VoiceSettings settings;
-    };
-
     VoiceSettings *Live(VoiceId inVoice, int &outSlot);
     void EndIdlePause(uint32_t inSlot);
 
-    std::vector<Slot> mSlots;
-    std::vector<uint32_t> mFreeSlots;
-    int mLiveVoices = 0;
+    SlotPool<VoiceSettings, VoiceId> mVoices;
     float mListenerGain = 1.0f;
     bool mAllPaused = false;
 };

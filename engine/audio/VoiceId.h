@@ -1,23 +1,17 @@
 // Handle to a voice of an AudioDevice: one playing "source" of the game (a clip with its own volume,
 // pitch, loop and mute, plus any one-shots layered on it).
 //
-// A handle is a slot index plus the generation the slot had when the voice was created. Destroying the
-// voice bumps the generation, so an old handle goes stale: every device call given a null or stale handle
-// does nothing and getters return defaults. Generation 0 is never issued, so a default handle is null.
-// Handles are only meaningful for the device that issued them.
+// A Handle (engine/core/Handle.h): a slot of the device's pool plus the generation the slot had when
+// the voice was created. Destroying the voice moves the generation on, so an old handle goes stale:
+// every device call given a null or stale handle does nothing and getters return defaults
+// (AudioDevice::IsValid tells a live one). A default handle is null. Handles are only meaningful for
+// the device that issued them.
 #pragma once
 
-#include <cstdint>
+#include "engine/core/Handle.h"
 
 namespace eng {
 
-struct VoiceId {
-    uint32_t index = 0;
-    uint32_t generation = 0; ///< 0 = null
-
-    constexpr bool IsNull() const { return generation == 0; }
-    constexpr explicit operator bool() const { return generation != 0; }
-    constexpr bool operator==(const VoiceId &) const = default;
-};
+using VoiceId = Handle<struct VoiceTag>;
 
 } // namespace eng

@@ -51,16 +51,16 @@ RenderDevice::~RenderDevice() = default;
 bool RenderDevice::CreateBuiltins(std::string *outError) {
     for (size_t i = 0; i < size_t(BuiltinShader::Count); ++i) {
         mBuiltins[i] = CreateShader(detail::BuiltinShaderDesc(BuiltinShader(i)), outError);
-        if (!mBuiltins[i].IsValid()) return false;
+        if (mBuiltins[i].IsNull()) return false;
     }
     mSkyShader = CreateShader(detail::SkyShaderDesc(), outError);
     mUiShader = CreateShader(detail::UiShaderDesc(), outError);
-    if (!mSkyShader.IsValid() || !mUiShader.IsValid()) return false;
+    if (mSkyShader.IsNull() || mUiShader.IsNull()) return false;
     const uint8_t white[4] = {255, 255, 255, 255};
     mWhite = CreateTexture(TextureDesc{1, 1, TextureFormat::Rgba8, TextureFilter::Nearest}, white);
     mShadowDisc = CreateMesh(MakeShadowDisc());
     mShadowMaterial.shader = mBuiltins[size_t(BuiltinShader::Unlit)];
-    if (!mWhite.IsValid() || !mShadowDisc.IsValid()) {
+    if (mWhite.IsNull() || mShadowDisc.IsNull()) {
         if (outError) *outError = "built-in texture or mesh could not be created";
         return false;
     }
@@ -90,30 +90,24 @@ MeshHandle RenderDevice::CreateMesh(const MeshData &inData, MeshUsage inUsage) {
     info.usage = inUsage;
     info.bounds = inData.ComputeBounds();
     info.radius = info.bounds.Extents().Length();
-    uint32_t slot = 0;
-    uint32_t id = mMeshes.Allocate(info, slot);
-    if (id == 0) {
-        Log::Error("Render: too many meshes");
-        return {};
-    }
-    if (!OnCreateMesh(slot, inData, inUsage)) {
-        mMeshes.Free(id);
+    const MeshHandle h = mMeshes.Add(info);
+    if (!OnCreateMesh(h.Slot(), inData, inUsage)) {
+        mMeshes.Remove(h);
         Log::Error("Render: mesh upload failed");
         return {};
     }
-    return {id};
+    return h;
 }
 
 bool RenderDevice::UpdateMesh(MeshHandle inMesh, const MeshData &inData) {
-    auto slot = mMeshes.Resolve(inMesh.id);
-    if (!slot) return false;
+    if (!mMeshes.IsValid(inMesh)) return false;
     std::string why;
     if (!inData.Validate(&why)) {
         Log::Error("Render: mesh update rejected: {}", why);
         return false;
     }
-    if (!OnUpdateMesh(*slot, inData)) return false;
-    MeshInfo &info = *mMeshes.Get(inMesh.id);
+    if (!OnUpdateMesh(inMesh.Slot(), inData)) return false;
+    MeshInfo &info = *mMeshes.Get(inMesh);
     info.vertexCount = uint32_t(inData.vertices.size());
     info.indexCount = uint32_t(inData.indices.size());
     info.bounds = inData.ComputeBounds();
@@ -123,9 +117,9 @@ bool RenderDevice::UpdateMesh(MeshHandle inMesh, const MeshData &inData) {
 
 void RenderDevice::DestroyMesh(MeshHandle inMesh) {
     if (inMesh == mShadowDisc) return;
-    if (auto slot = mMeshes.Resolve(inMesh.id)) {
-        OnDestroyMesh(*slot);
-        mMeshes.Free(inMesh.id);
+    if (mMeshes.IsValid(inMesh)) {
+        OnDestroyMesh(inMesh.Slot());
+        mMeshes.Remove(inMesh);
     }
 }
 
@@ -143,24 +137,19 @@ TextureHandle RenderDevice::CreateTexture(const TextureDesc &inDesc, std::span<c
                    bytes);
         return {};
     }
-    uint32_t slot = 0;
-    uint32_t id = mTextures.Allocate(inDesc, slot);
-    if (id == 0) {
-        Log::Error("Render: too many textures");
-        return {};
-    }
+    const TextureHandle h = mTextures.Add(inDesc);
     std::vector<uint8_t> zeros;
     const uint8_t *pixels = inPixels.data();
     if (inPixels.empty()) {
         zeros.assign(bytes, 0);
         pixels = zeros.data();
     }
-    if (!OnCreateTexture(slot, inDesc, pixels)) {
-        mTextures.Free(id);
+    if (!OnCreateTexture(h.Slot(), inDesc, pixels)) {
+        mTextures.Remove(h);
         Log::Error("Render: texture upload failed");
         return {};
     }
-    return {id};
+    return h;
 }
 
 TextureHandle RenderDevice::CreateTexture(const Bitmap &inImage, TextureFilter inFilter, TextureWrap inWrap,
@@ -188,14 +177,14 @@ TextureHandle RenderDevice::CreateTextureFromEncoded(std::span<const uint8_t> in
         return {};
     }
     TextureHandle h = CreateTexture(img, TextureFilter::Linear, TextureWrap::Clamp, true);
-    if (!h.IsValid() && outError) *outError = "texture creation failed";
+    if (h.IsNull() && outError) *outError = "texture creation failed";
     return h;
 }
 
 bool RenderDevice::UpdateTexture(TextureHandle inTexture, const IntRect &inRegion, std::span<const uint8_t> inPixels) {
-    auto slot = mTextures.Resolve(inTexture.id);
-    if (!slot) return false;
-    const TextureDesc &d = *mTextures.Get(inTexture.id);
+    const TextureDesc *desc = mTextures.Get(inTexture);
+    if (!desc) return false;
+    const TextureDesc &d = *desc;
     if (inRegion.width <= 0 || inRegion.height <= 0 || inRegion.x < 0 || inRegion.y < 0 ||
         inRegion.width > d.width - inRegion.x || inRegion.height > d.height - inRegion.y) {
         Log::Error("Render: texture update region {},{} {}x{} outside {}x{}", inRegion.x, inRegion.y, inRegion.width,
@@ -207,14 +196,14 @@ bool RenderDevice::UpdateTexture(TextureHandle inTexture, const IntRect &inRegio
         Log::Error("Render: texture update has {} bytes, region needs {}", inPixels.size(), bytes);
         return false;
     }
-    return OnUpdateTexture(*slot, d, inRegion, inPixels.data());
+    return OnUpdateTexture(inTexture.Slot(), d, inRegion, inPixels.data());
 }
 
 void RenderDevice::DestroyTexture(TextureHandle inTexture) {
     if (inTexture == mWhite) return;
-    if (auto slot = mTextures.Resolve(inTexture.id)) {
-        OnDestroyTexture(*slot);
-        mTextures.Free(inTexture.id);
+    if (mTextures.IsValid(inTexture)) {
+        OnDestroyTexture(inTexture.Slot());
+        mTextures.Remove(inTexture);
     }
 }
 
@@ -226,37 +215,33 @@ ShaderHandle RenderDevice::CreateShader(const ShaderDesc &inDesc, std::string *o
         Log::Error("Render: shader '{}' has an empty stage", inDesc.name);
         return {};
     }
-    uint32_t slot = 0;
-    uint32_t id = mShaders.Allocate(0, slot);
-    if (id == 0) return {};
+    const ShaderHandle h = mShaders.Add(0);
     std::string why;
-    if (!OnCreateShader(slot, inDesc, &why)) {
-        mShaders.Free(id);
+    if (!OnCreateShader(h.Slot(), inDesc, &why)) {
+        mShaders.Remove(h);
         Log::Error("Render: shader '{}' failed: {}", inDesc.name, why);
         if (outError) *outError = why;
         return {};
     }
-    return {id};
+    return h;
 }
 
 void RenderDevice::DestroyShader(ShaderHandle inShader) {
     for (ShaderHandle b : mBuiltins)
         if (b == inShader) return;
     if (inShader == mSkyShader || inShader == mUiShader) return;
-    if (auto slot = mShaders.Resolve(inShader.id)) {
-        OnDestroyShader(*slot);
-        mShaders.Free(inShader.id);
+    if (mShaders.IsValid(inShader)) {
+        OnDestroyShader(inShader.Slot());
+        mShaders.Remove(inShader);
     }
 }
 
 uint32_t RenderDevice::ResolveShader(ShaderHandle inShader) const {
-    if (auto s = mShaders.Resolve(inShader.id)) return *s;
-    return *mShaders.Resolve(mBuiltins[size_t(BuiltinShader::Lit)].id);
+    return mShaders.IsValid(inShader) ? inShader.Slot() : mBuiltins[size_t(BuiltinShader::Lit)].Slot();
 }
 
 uint32_t RenderDevice::ResolveTexture(TextureHandle inTexture) const {
-    if (auto s = mTextures.Resolve(inTexture.id)) return *s;
-    return *mTextures.Resolve(mWhite.id);
+    return mTextures.IsValid(inTexture) ? inTexture.Slot() : mWhite.Slot();
 }
 
 // ---- globals
@@ -363,7 +348,7 @@ void RenderDevice::EndFrame() {
     mOpaque.clear();
     mTransparent.clear();
     for (const Pending &p : mPending) {
-        const MeshInfo *info = mMeshes.Get(p.mesh.id);
+        const MeshInfo *info = mMeshes.Get(p.mesh);
         if (!info || info->indexCount == 0) {
             ++stats.drawsSkipped;
             continue;
@@ -374,7 +359,7 @@ void RenderDevice::EndFrame() {
             continue;
         }
         item.meshHandle = p.mesh;
-        item.mesh = *mMeshes.Resolve(p.mesh.id);
+        item.mesh = p.mesh.Slot();
         item.shader = ResolveShader(p.material->shader);
         item.texture = ResolveTexture(p.material->texture);
         item.indexCount = info->indexCount;
@@ -427,9 +412,9 @@ void RenderDevice::EndFrame() {
     f.opaque = mOpaque;
     f.transparent = mTransparent;
     f.ui = &mUi;
-    f.skyShader = *mShaders.Resolve(mSkyShader.id);
-    f.uiShader = *mShaders.Resolve(mUiShader.id);
-    f.whiteTexture = *mTextures.Resolve(mWhite.id);
+    f.skyShader = mSkyShader.Slot();
+    f.uiShader = mUiShader.Slot();
+    f.whiteTexture = mWhite.Slot();
     OnExecuteFrame(f);
 
     mStats = stats;

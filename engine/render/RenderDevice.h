@@ -32,6 +32,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/SlotPool.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Bitmap.h"  // Bitmap, and its old name for older callers
@@ -42,7 +43,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiBatch.h"
-#include "engine/render/detail/HandlePool.h"
 
 #include <array>
 #include <span>
@@ -86,8 +86,8 @@ public:
     /// Replaces the contents (any size). False for a stale handle or invalid data.
     bool UpdateMesh(MeshHandle inMesh, const MeshData &inData);
     void DestroyMesh(MeshHandle inMesh);
-    bool IsAlive(MeshHandle inMesh) const { return mMeshes.Resolve(inMesh.id).has_value(); }
-    const MeshInfo *GetMeshInfo(MeshHandle inMesh) const { return mMeshes.Get(inMesh.id); }
+    bool IsValid(MeshHandle inMesh) const { return mMeshes.IsValid(inMesh); }
+    const MeshInfo *GetMeshInfo(MeshHandle inMesh) const { return mMeshes.Get(inMesh); }
 
     // ---- textures
     /// inPixels holds width × height × BytesPerTexel bytes, rows top first, or is
@@ -101,15 +101,15 @@ public:
     /// region leaves the texture or the buffer size does not match.
     bool UpdateTexture(TextureHandle inTexture, const IntRect &inRegion, std::span<const uint8_t> inPixels);
     void DestroyTexture(TextureHandle inTexture);
-    bool IsAlive(TextureHandle inTexture) const { return mTextures.Resolve(inTexture.id).has_value(); }
-    const TextureDesc *GetTextureDesc(TextureHandle inTexture) const { return mTextures.Get(inTexture.id); }
+    bool IsValid(TextureHandle inTexture) const { return mTextures.IsValid(inTexture); }
+    const TextureDesc *GetTextureDesc(TextureHandle inTexture) const { return mTextures.Get(inTexture); }
     TextureHandle WhiteTexture() const { return mWhite; }
     virtual int MaxTextureSize() const = 0;
 
     // ---- shaders
     ShaderHandle CreateShader(const ShaderDesc &inDesc, std::string *outError = nullptr);
     void DestroyShader(ShaderHandle inShader);
-    bool IsAlive(ShaderHandle inShader) const { return mShaders.Resolve(inShader.id).has_value(); }
+    bool IsValid(ShaderHandle inShader) const { return mShaders.IsValid(inShader); }
     ShaderHandle Builtin(BuiltinShader inShader) const { return mBuiltins[size_t(inShader)]; }
 
     // ---- global values and environment
@@ -221,9 +221,9 @@ private:
     const GlobalValue *FindGlobal(std::string_view inName) const;
     bool IsVisible(const MeshInfo &inInfo, const Mat4 &inWorld, const Mat4 &inViewProj, float &outDepth) const;
 
-    detail::HandlePool<MeshInfo> mMeshes;
-    detail::HandlePool<TextureDesc> mTextures;
-    detail::HandlePool<uint8_t> mShaders;
+    SlotPool<MeshInfo, MeshHandle> mMeshes;
+    SlotPool<TextureDesc, TextureHandle> mTextures;
+    SlotPool<uint8_t, ShaderHandle> mShaders;
     std::array<ShaderHandle, size_t(BuiltinShader::Count)> mBuiltins{};
     ShaderHandle mSkyShader, mUiShader;
     TextureHandle mWhite;

@@ -1,31 +1,17 @@
 // Handles to GPU resources owned by a RenderDevice.
 //
-// A handle is a 32-bit id: zero is null, and an id whose resource has been
-// destroyed goes stale rather than dangling (RenderDevice::IsAlive tells, and
-// every operation on a stale handle does nothing). Ids carry a generation so a
-// recycled slot never answers to an old handle.
+// Each is a Handle (engine/core/Handle.h): zero is null, and a handle whose resource has been
+// destroyed goes stale rather than dangling (RenderDevice::IsValid tells, and every operation on a
+// stale handle does nothing). The generation it carries keeps a recycled slot from answering to an
+// old handle.
 #pragma once
 
-#include <cstdint>
+#include "engine/core/Handle.h"
 
 namespace eng {
 
-struct MeshHandle {
-    uint32_t id = 0;
-    bool IsValid() const { return id != 0; }
-    bool operator==(const MeshHandle &) const = default;
-};
-
-struct TextureHandle {
-    uint32_t id = 0;
-    bool IsValid() const { return id != 0; }
-    bool operator==(const TextureHandle &) const = default;
-};
-
-struct ShaderHandle {
-    uint32_t id = 0;
-    bool IsValid() const { return id != 0; }
-    bool operator==(const ShaderHandle &) const = default;
-};
+using MeshHandle = Handle<struct MeshTag>;
+using TextureHandle = Handle<struct TextureTag>;
+using ShaderHandle = Handle<struct ShaderTag>;
 
 } // namespace eng

@@ -64,7 +64,7 @@ struct RenderSystem::Impl {
             m.data = inData;
             m.handle = inDevice.CreateMesh(*inData);
             ++ioUploads;
-            if (!m.handle.IsValid()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", inData->TriangleCount());
+            if (m.handle.IsNull()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", inData->TriangleCount());
         }
         m.lastUsed = frame;
         return m.handle;
@@ -191,7 +191,7 @@ void RenderSystem::Render(float inAlpha) {
             const std::shared_ptr<const MeshData> &data = r->meshData();
             if (!data || data->IsEmpty()) continue;
             const MeshHandle h = m.MeshFor(d, data, mStats.uploads);
-            if (!h.IsValid()) continue;
+            if (h.IsNull()) continue;
             Transform *t = r->transform();
             Mat4 world = t->localToWorldMatrix();
             Vec3 anchor = t->position();

@@ -44,9 +44,9 @@ bool UiBatch::Begin(TextureHandle inTexture, const Rect &inBounds) {
     if (!mCommands.empty()) {
         UiDrawCommand &cur = mCommands.back();
         bool sameClip = cur.scissorEnabled == scissored && (!scissored || cur.scissor == scissor);
-        bool textureFits = !inTexture.IsValid() || !cur.texture.IsValid() || cur.texture == inTexture;
+        bool textureFits = inTexture.IsNull() || cur.texture.IsNull() || cur.texture == inTexture;
         if (sameClip && textureFits) {
-            if (inTexture.IsValid()) cur.texture = inTexture;
+            if (inTexture) cur.texture = inTexture;
             return true;
         }
     }
@@ -172,7 +172,7 @@ void UiBatch::DrawRoundedRect(const Rect &inRect, float inRadius, const Color &i
 void UiBatch::DrawImage(const Rect &inRect, TextureHandle inTexture, const Rect &inUv, const Color &inTint) {
     if (inRect.IsEmpty() || !Begin(inTexture, inRect)) return;
     const Color32 c = Color32::From(inTint);
-    const float t = inTexture.IsValid() ? 1.0f : 0.0f;
+    const float t = inTexture ? 1.0f : 0.0f;
     uint32_t a = Emit(inRect.x, inRect.y, inUv.x, inUv.y, c, t);
     uint32_t b = Emit(inRect.Right(), inRect.y, inUv.Right(), inUv.y, c, t);
     uint32_t d = Emit(inRect.Right(), inRect.Bottom(), inUv.Right(), inUv.Bottom(), c, t);
@@ -216,7 +216,7 @@ void UiBatch::DrawRadialFill(const Rect &inRect, float inAmount, RadialOrigin in
     pts[count++] = {sweep, SquarePoint(start + dir * sweep)};
 
     const Color32 c = Color32::From(inColor);
-    const float t = inTexture.IsValid() ? 1.0f : 0.0f;
+    const float t = inTexture ? 1.0f : 0.0f;
     const float cx = inRect.x + inRect.width * 0.5f, cy = inRect.y + inRect.height * 0.5f;
     auto place = [&](const Vec2 &p) {
         float x = cx + p.x * inRect.width * 0.5f;

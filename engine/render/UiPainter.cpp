@@ -134,7 +134,7 @@ void UiPainter::Picture(const PixelBox &inBox, std::string_view inSprite, const 
     }
     const Sprite &s = SpriteFor(inSprite);
     ++mStats.pictures;
-    if (!s.texture.IsValid()) {
+    if (s.texture.IsNull()) {
         mDevice.Ui().DrawRect(ToRect(inBox), inColor);
         return;
     }

@@ -101,7 +101,7 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc &inDesc) {
             Log::Error("physics: collider for a destroyed body not created");
             return {};
         }
-        bodySlot = inDesc.body.index;
+        bodySlot = inDesc.body.Slot();
     }
     ColliderRec rec;
     rec.geometry = MakeGeometry(inDesc);
@@ -126,9 +126,9 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc &inDesc) {
     rec.userData = inDesc.userData;
     rec.serial = ++im.mSerial;
 
-    ColliderId id = im.mColliders.Add<ColliderId>(std::move(rec));
-    if (bodySlot != kNoSlot) im.mBodies.At(bodySlot).colliders.push_back(id.index);
-    im.AttachCollider(id.index);
+    ColliderId id = im.mColliders.Add(std::move(rec));
+    if (bodySlot != kNoSlot) im.mBodies.At(bodySlot).colliders.push_back(id.Slot());
+    im.AttachCollider(id.Slot());
     return id;
 }
 
@@ -136,14 +136,14 @@ void PhysicsWorld::DestroyCollider(ColliderId inCollider) {
     Impl &im = *mImpl;
     ColliderRec *c = im.Collider(inCollider);
     if (!c) return;
-    im.DetachCollider(inCollider.index);
+    im.DetachCollider(inCollider.Slot());
     if (c->body != kNoSlot) {
         BodyRec &b = im.mBodies.At(c->body);
         bool wasChild = c->childIndex >= 0;
-        b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), inCollider.index), b.colliders.end());
+        b.colliders.erase(std::remove(b.colliders.begin(), b.colliders.end(), inCollider.Slot()), b.colliders.end());
         if (wasChild) im.RebuildBody(c->body);
     }
-    im.mColliders.Remove(inCollider.index);
+    im.mColliders.RemoveAt(inCollider.Slot());
 }
 
 bool PhysicsWorld::IsValid(ColliderId inCollider) const { return mImpl->Collider(inCollider) != nullptr; }
@@ -167,7 +167,7 @@ void PhysicsWorld::SetColliderEnabled(ColliderId inCollider, bool inEnabled) {
     ColliderRec *c = mImpl->Collider(inCollider);
     if (!c || c->enabled == inEnabled) return;
     c->enabled = inEnabled;
-    mImpl->ReattachCollider(inCollider.index);
+    mImpl->ReattachCollider(inCollider.Slot());
 }
 
 bool PhysicsWorld::IsColliderTrigger(ColliderId inCollider) const {
@@ -179,7 +179,7 @@ void PhysicsWorld::SetColliderTrigger(ColliderId inCollider, bool inTrigger) {
     ColliderRec *c = mImpl->Collider(inCollider);
     if (!c || c->isTrigger == inTrigger) return;
     c->isTrigger = inTrigger;
-    mImpl->ReattachCollider(inCollider.index);
+    mImpl->ReattachCollider(inCollider.Slot());
 }
 
 float PhysicsWorld::GetColliderFriction(ColliderId inCollider) const {
@@ -213,7 +213,7 @@ void PhysicsWorld::SetColliderLayer(ColliderId inCollider, int inLayer) {
     int layer = CheckedLayer(inLayer);
     if (layer == c->layer) return;
     c->layer = layer;
-    mImpl->ReattachCollider(inCollider.index);
+    mImpl->ReattachCollider(inCollider.Slot());
 }
 
 uint64_t PhysicsWorld::GetColliderUserData(ColliderId inCollider) const {

@@ -103,20 +103,20 @@ JointId PhysicsWorld::CreateJoint(const JointDesc &inDesc) {
     }
     }
     JointRec rec;
-    rec.bodyA = inDesc.body.index;
-    rec.bodyB = b ? inDesc.connectedBody.index : kNoSlot;
+    rec.bodyA = inDesc.body.Slot();
+    rec.bodyB = b ? inDesc.connectedBody.Slot() : kNoSlot;
     rec.breakable = std::isfinite(inDesc.breakForce);
     rec.breakForce = rec.breakable ? std::max(inDesc.breakForce, 0.0f) : 0.0f;
     rec.constraint = std::move(constraint);
     im.mWorld->addConstraint(rec.constraint.get(), !inDesc.enableCollision);
-    JointId id = im.mJoints.Add<JointId>(std::move(rec));
-    a->joints.push_back(id.index);
-    if (b) b->joints.push_back(id.index);
+    JointId id = im.mJoints.Add(std::move(rec));
+    a->joints.push_back(id.Slot());
+    if (b) b->joints.push_back(id.Slot());
     return id;
 }
 
 void PhysicsWorld::DestroyJoint(JointId inJoint) {
-    if (mImpl->mJoints.Get(inJoint)) mImpl->DestroyJointSlot(inJoint.index);
+    if (mImpl->mJoints.Get(inJoint)) mImpl->DestroyJointSlot(inJoint.Slot());
 }
 
 bool PhysicsWorld::IsValid(JointId inJoint) const { return mImpl->mJoints.Get(inJoint) != nullptr; }

@@ -99,7 +99,7 @@ void PhysicsWorld::Step(float inDt) {
         JointRec &j = im.mJoints.At(i);
         if (j.breakable && !j.broken && !j.constraint->isEnabled()) {
             j.broken = true;
-            im.mBrokenJoints.push_back(im.mJoints.HandleOf<JointId>(i));
+            im.mBrokenJoints.push_back(im.mJoints.HandleOf(i));
         }
     }
     im.GatherContacts();
@@ -139,9 +139,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc &inDesc) {
     rb.setUserIndex2(kBodyObject);
     rb.forceActivationState(DISABLE_DEACTIVATION);
 
-    BodyId id = im.mBodies.Add<BodyId>(std::move(rec));
-    BodyRec &b = im.mBodies.At(id.index);
-    b.rigidBody->setUserIndex(static_cast<int>(id.index));
+    BodyId id = im.mBodies.Add(std::move(rec));
+    BodyRec &b = im.mBodies.At(id.Slot());
+    b.rigidBody->setUserIndex(static_cast<int>(id.Slot()));
     Quat q = inDesc.rotation.Normalized();
     b.rigidBody->setWorldTransform(btTransform(ToBt(q), ToBt(inDesc.position + q * b.com)));
     b.rigidBody->setLinearVelocity(ToBt(inDesc.velocity));
@@ -160,15 +160,15 @@ void PhysicsWorld::DestroyBody(BodyId inBody) {
     Impl &im = *mImpl;
     BodyRec *b = im.Body(inBody);
     if (!b) return;
-    for (uint32_t slot : std::vector<uint32_t>(b->wheels)) DestroyWheel(im.mWheels.HandleOf<WheelId>(slot));
+    for (uint32_t slot : std::vector<uint32_t>(b->wheels)) DestroyWheel(im.mWheels.HandleOf(slot));
     for (uint32_t slot : std::vector<uint32_t>(b->joints)) im.DestroyJointSlot(slot);
     // Out of the world before its parts go, so Bullet never meets a compound with dead children.
     im.RemoveBodyFromWorld(*b);
     for (uint32_t slot : b->colliders) {
         im.DetachCollider(slot);
-        im.mColliders.Remove(slot);
+        im.mColliders.RemoveAt(slot);
     }
-    im.mBodies.Remove(inBody.index);
+    im.mBodies.RemoveAt(inBody.Slot());
 }
 
 bool PhysicsWorld::IsValid(BodyId inBody) const { return mImpl->Body(inBody) != nullptr; }

@@ -23,7 +23,7 @@ public:
         // GJK gives exact hits on spheres and capsules; the default sub-simplex cast is approximate.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
-        mIgnoreSlot = ignore ? inFilter.ignoreBody.index : kNoSlot;
+        mIgnoreSlot = ignore ? inFilter.ignoreBody.Slot() : kNoSlot;
     }
 
     bool needsCollision(btBroadphaseProxy *inProxy) const override {

@@ -17,9 +17,9 @@ WheelId PhysicsWorld::CreateWheel(BodyId inBody, const WheelDesc &inDesc) {
         Log::Error("physics: wheel needs a live body");
         return {};
     }
-    WheelId id = im.mWheels.Add<WheelId>(std::unique_ptr<WheelSim>(new WheelSim(*this, inBody, inDesc)));
-    b->wheels.push_back(id.index);
-    im.mWheelOrder.push_back(id.index);
+    WheelId id = im.mWheels.Add(std::unique_ptr<WheelSim>(new WheelSim(*this, inBody, inDesc)));
+    b->wheels.push_back(id.Slot());
+    im.mWheelOrder.push_back(id.Slot());
     return id;
 }
 
@@ -27,9 +27,9 @@ void PhysicsWorld::DestroyWheel(WheelId inWheel) {
     Impl &im = *mImpl;
     std::unique_ptr<WheelSim> *w = im.mWheels.Get(inWheel);
     if (!w) return;
-    if (BodyRec *b = im.Body((*w)->GetBody())) b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), inWheel.index), b->wheels.end());
-    im.mWheelOrder.erase(std::remove(im.mWheelOrder.begin(), im.mWheelOrder.end(), inWheel.index), im.mWheelOrder.end());
-    im.mWheels.Remove(inWheel.index);
+    if (BodyRec *b = im.Body((*w)->GetBody())) b->wheels.erase(std::remove(b->wheels.begin(), b->wheels.end(), inWheel.Slot()), b->wheels.end());
+    im.mWheelOrder.erase(std::remove(im.mWheelOrder.begin(), im.mWheelOrder.end(), inWheel.Slot()), im.mWheelOrder.end());
+    im.mWheels.RemoveAt(inWheel.Slot());
 }
 
 bool PhysicsWorld::IsValid(WheelId inWheel) const { return mImpl->mWheels.Get(inWheel) != nullptr; }

@@ -560,7 +560,7 @@ void PhysicsWorld::Impl::DestroyJointSlot(uint32_t inSlot) {
         auto &list = mBodies.At(bodySlot).joints;
         list.erase(std::remove(list.begin(), list.end(), inSlot), list.end());
     }
-    mJoints.Remove(inSlot);
+    mJoints.RemoveAt(inSlot);
 }
 
 } // namespace eng

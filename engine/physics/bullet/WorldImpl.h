@@ -15,9 +15,9 @@
 //   the front); ray casts still hit both sides.
 #pragma once
 
+#include "engine/core/SlotPool.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/ShapeMath.h"
-#include "engine/physics/detail/SlotArray.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -138,9 +138,9 @@ struct PhysicsWorld::Impl {
     ColliderRec *Collider(ColliderId inId) { return mColliders.Get(inId); }
     const ColliderRec *Collider(ColliderId inId) const { return mColliders.Get(inId); }
     BodyId BodyHandle(uint32_t inSlot) const {
-        return inSlot == physics_detail::kNoSlot ? BodyId{} : mBodies.HandleOf<BodyId>(inSlot);
+        return inSlot == physics_detail::kNoSlot ? BodyId{} : mBodies.HandleOf(inSlot);
     }
-    ColliderId ColliderHandle(uint32_t inSlot) const { return mColliders.HandleOf<ColliderId>(inSlot); }
+    ColliderId ColliderHandle(uint32_t inSlot) const { return mColliders.HandleOf(inSlot); }
 
     // Body frames
     btTransform OriginTransform(const BodyRec &inBody) const;
@@ -199,10 +199,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> mSolver;
     std::unique_ptr<btOverlapFilterCallback> mFilter;
 
-    physics_detail::SlotArray<BodyRec> mBodies;
-    physics_detail::SlotArray<ColliderRec> mColliders;
-    physics_detail::SlotArray<JointRec> mJoints;
-    physics_detail::SlotArray<std::unique_ptr<WheelSim>> mWheels;
+    SlotPool<BodyRec, BodyId> mBodies;
+    SlotPool<ColliderRec, ColliderId> mColliders;
+    SlotPool<JointRec, JointId> mJoints;
+    SlotPool<std::unique_ptr<WheelSim>, WheelId> mWheels;
     std::vector<uint32_t> mWheelOrder; ///< wheel slots in creation order
 
     uint32_t mLayerMatrix[kLayerCount];

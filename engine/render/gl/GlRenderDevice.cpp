@@ -527,7 +527,7 @@ private:
                 scissorOn = false;
             }
             uint32_t tex = inFrame.whiteTexture;
-            if (c.texture.IsValid()) tex = ResolveTexture(c.texture);
+            if (c.texture) tex = ResolveTexture(c.texture);
             BindTexture(mTextures[tex].id);
             mGl.DrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<void *>(size_t(c.firstIndex) * sizeof(uint32_t)));

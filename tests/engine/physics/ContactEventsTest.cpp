@@ -76,7 +76,7 @@ TEST(TriggerEvents, EnterStayExitOnEitherSideAndNoResponse) {
         {"static trigger, falling ball",
          [](Scene &s, bool inOther) {
              s.mover = AddSphere(s.world, {0, 3, 0}, 0.4f, 1, 10);
-             s.a = ColliderId{0, 1};
+             s.a = ColliderId{1, 1};
              if (inOther) s.b = AddStaticBox(s.world, {0, 0, 0}, {4, 1, 4}, true, 20);
          }},
         {"trigger on a falling body, static solid",
@@ -96,7 +96,7 @@ TEST(TriggerEvents, EnterStayExitOnEitherSideAndNoResponse) {
         {"kinematic solid through a static trigger",
          [&](Scene &s, bool inOther) {
              s.mover = AddBox(s.world, {-4, 0, 0}, {1, 1, 1}, 1, BodyMotion::Kinematic, 10);
-             s.a = ColliderId{0, 1};
+             s.a = ColliderId{1, 1};
              if (inOther) s.b = AddStaticBox(s.world, {0, 0, 0}, {1, 1, 1}, true, 20);
              s.drive = kinematicSweep(s.world, s.mover);
          }},
@@ -116,7 +116,7 @@ TEST(TriggerEvents, EnterStayExitOnEitherSideAndNoResponse) {
         {"trigger on a body, ball falling through it",
          [](Scene &s, bool inOther) {
              s.mover = AddSphere(s.world, {0, 3, 0}, 0.3f, 1, 10);
-             s.a = ColliderId{0, 1};
+             s.a = ColliderId{1, 1};
              if (!inOther) return;
              BodyDesc bd;
              bd.useGravity = false;
@@ -171,7 +171,7 @@ TEST(CollisionEvents, EnterStayExitWithContactDetails) {
     PhysicsWorld w;
     ColliderId ground = AddStaticBox(w, {0, -0.5f, 0}, {10, 1, 10}, false, 1);
     BodyId ball = AddSphere(w, {0, 1.5f, 0}, 0.5f, 2.0f, 2);
-    ColliderId ballCollider{1, 1};
+    ColliderId ballCollider{2, 1};
     ASSERT_EQ(w.GetColliderBody(ballCollider), ball);
     Timeline t;
     bool sawEnter = false;
@@ -322,7 +322,7 @@ TEST(CollisionLayers, MatrixFiltersPairsEvenAfterTheyTouch) {
     ground.layer = 2;
     w.CreateCollider(ground);
     BodyId onLayer1 = AddSphere(w, {-2, 0.6f, 0}, 0.5f);
-    w.SetColliderLayer(ColliderId{1, 1}, 1);
+    w.SetColliderLayer(ColliderId{2, 1}, 1);
     BodyId onLayer0 = AddSphere(w, {2, 0.6f, 0}, 0.5f);
     StepN(w, 30);
     EXPECT_NEAR(w.GetPosition(onLayer1).y, 0.5f, 0.02f);
@@ -369,7 +369,7 @@ TEST(CollisionMaterials, FrictionAndBouncinessAverageTheTwoColliders) {
         g.friction = inFriction;
         w.CreateCollider(g);
         BodyId box = AddBox(w, {0, 0.2f, 0}, {1, 0.4f, 1}); // flat, so it slides rather than tips
-        w.SetColliderFriction(ColliderId{1, 1}, inFriction);
+        w.SetColliderFriction(ColliderId{2, 1}, inFriction);
         w.SetVelocity(box, {5, 0, 0});
         StepN(w, 50);
         return w.GetVelocity(box).x;
@@ -387,7 +387,7 @@ TEST(CollisionMaterials, FrictionAndBouncinessAverageTheTwoColliders) {
         g.bounciness = inBounciness;
         w.CreateCollider(g);
         BodyId ball = AddSphere(w, {0, 2.5f, 0}, 0.5f);
-        w.SetColliderBounciness(ColliderId{1, 1}, inBounciness);
+        w.SetColliderBounciness(ColliderId{2, 1}, inBounciness);
         float peak = 0.0f;
         bool landed = false;
         for (int i = 0; i < 120; ++i) {
@@ -439,7 +439,7 @@ TEST(TriggerEvents, ACollidingColliderTurnedTriggerLetsThingsThrough) {
         PhysicsWorld w;
         ColliderId ground = AddStaticBox(w, {0, -0.5f, 0}, {10, 1, 10});
         BodyId box = AddBox(w, {0, 0.5f, 0}, {1, 1, 1});
-        ColliderId boxCollider{1, 1};
+        ColliderId boxCollider{2, 1};
         StepN(w, 20);
         ASSERT_EQ(w.GetCollisionEvents().size(), 1u);
         w.SetColliderTrigger(c.flipTheBodysCollider ? boxCollider : ground, true);

@@ -19,7 +19,7 @@ TEST(PhysicsHandles, NullHandlesAreInvalidEverywhere) {
     EXPECT_EQ(w.GetWheel(WheelId{}), nullptr);
     // A body made in slot 0 must not make the null handle valid.
     BodyId b = w.CreateBody({});
-    EXPECT_EQ(b.index, 0u);
+    EXPECT_EQ(b.Slot(), 0u);
     EXPECT_FALSE(w.IsValid(BodyId{}));
     EXPECT_TRUE(w.IsValid(b));
 }

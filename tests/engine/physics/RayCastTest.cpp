@@ -19,10 +19,10 @@ struct Column {
         track = AddTrack(world, FlatProfile(-10, 10), 2.0f, 1.0f, 40);
         trigger = AddStaticBox(world, {0, 6, 0}, {1, 1, 1}, true, 30);
         upper = AddBox(world, {0, 4, 0}, {1, 1, 1}, 1, BodyMotion::Kinematic, 20);
-        upperBox = ColliderId{2, 1};
+        upperBox = ColliderId{3, 1};
         world.SetColliderLayer(upperBox, 3);
         lower = AddBox(world, {0, 2, 0}, {1, 1, 1}, 1, BodyMotion::Kinematic, 10);
-        lowerBox = ColliderId{3, 1};
+        lowerBox = ColliderId{4, 1};
     }
     bool Down(const RayFilter &inFilter, RayHit &outHit, float inMax = 20.0f) {
         return world.RayCast({0, 10, 0}, {0, -1, 0}, inMax, inFilter, outHit);
@@ -142,7 +142,7 @@ TEST(RayCast, FindsABodyThatBouncedOutOfItsPredictedPath) {
     g.bounciness = 1;
     w.CreateCollider(g);
     BodyId ball = AddSphere(w, {0, 3, 0}, 0.25f);
-    w.SetColliderBounciness(ColliderId{1, 1}, 1);
+    w.SetColliderBounciness(ColliderId{2, 1}, 1);
     int bounces = 0;
     for (int i = 0; i < 120; ++i) {
         float before = w.GetVelocity(ball).y;

@@ -270,7 +270,7 @@ TEST(WheelSuspension, RayIgnoresTheOwnBodyAndTriggers) {
     EXPECT_NEAR(rig.Wheel().GetSuspensionExtension(), 0.15f - 100 * kG / 20000, 1e-3f);
     WheelHit hit;
     ASSERT_TRUE(rig.Wheel().GetGroundHit(hit));
-    EXPECT_EQ(hit.collider, (ColliderId{0, 1})); // the track
+    EXPECT_EQ(hit.collider, (ColliderId{1, 1})); // the track
 }
 
 TEST(WheelPose, SpinFollowsTheDistanceRolled) {

@@ -195,7 +195,7 @@ TEST_F(GlRenderDevice, TexturesSampleRowsTopFirst) {
     // 2x2: red, green on top; blue, white below.
     const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     TextureHandle tex = Device().CreateTexture({2, 2, TextureFormat::Rgba8, TextureFilter::Nearest}, px);
-    ASSERT_TRUE(tex.IsValid());
+    ASSERT_FALSE(tex.IsNull());
     MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1.5f))};
     Material m;
     m.shader = Device().Builtin(BuiltinShader::Unlit);
@@ -217,7 +217,7 @@ TEST_F(GlRenderDevice, CustomShaderReadsMaterialParametersAndGlobals) {
                           "void main() { oColor = vec4(_Glow, _Tint.g, _Tint.b, 1.0); }";
     std::string error;
     ShaderHandle shader = Device().CreateShader(desc, &error);
-    ASSERT_TRUE(shader.IsValid()) << error;
+    ASSERT_FALSE(shader.IsNull()) << error;
     MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1))};
     Material m;
     m.shader = shader;
@@ -239,7 +239,7 @@ TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     ShaderDesc bad{"Broken", "void main() { gl_Position = vec4(1.0) }", "void main() { oColor = vec4(1.0); }"};
     std::string error;
     ShaderHandle h = Device().CreateShader(bad, &error);
-    EXPECT_FALSE(h.IsValid());
+    EXPECT_TRUE(h.IsNull());
     EXPECT_FALSE(error.empty());
     EXPECT_GE(log.Count(LogLevel::Error), 1);
 
@@ -258,8 +258,8 @@ TEST_F(GlRenderDevice, ASecondDeviceOnTheContextReleasesItsResources) {
     ASSERT_NE(second, nullptr) << error;
     MeshHandle m = second->CreateMesh(PlainBox({1, 1, 1}));
     TextureHandle t = second->CreateTexture(TextureDesc{16, 16});
-    EXPECT_TRUE(m.IsValid());
-    EXPECT_TRUE(t.IsValid());
+    EXPECT_FALSE(m.IsNull());
+    EXPECT_FALSE(t.IsNull());
     second.reset(); // deletes its buffers, textures and programs, not ours
 
     MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}, Color(0.5f, 0.5f, 0.5f)))};

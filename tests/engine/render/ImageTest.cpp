@@ -118,7 +118,7 @@ TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
     ASSERT_TRUE(EncodePng(src, png));
     std::string error;
     TextureHandle tex = Device().CreateTextureFromEncoded(png, &error);
-    ASSERT_TRUE(tex.IsValid()) << error;
+    ASSERT_FALSE(tex.IsNull()) << error;
     EXPECT_EQ(Device().GetTextureDesc(tex)->width, 2);
     Bitmap img = Render([&](RenderDevice &d) { d.Ui().DrawImage({0, 0, 100, 50}, tex); });
     EXPECT_PIXEL_NEAR(img, 10, 25, Color(1, 0, 0), 8);
@@ -126,7 +126,7 @@ TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
     Device().DestroyTexture(tex);
 
     const uint8_t junk[] = {1, 2, 3};
-    EXPECT_FALSE(Device().CreateTextureFromEncoded(junk, &error).IsValid());
+    EXPECT_TRUE(Device().CreateTextureFromEncoded(junk, &error).IsNull());
     EXPECT_FALSE(error.empty());
 }
 

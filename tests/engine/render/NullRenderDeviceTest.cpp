@@ -32,22 +32,22 @@ protected:
 
 TEST_F(NullDevice, DestroyedHandlesGoStaleAndAreNeverReused) {
     MeshHandle a = D().CreateMesh(UnitBox());
-    ASSERT_TRUE(a.IsValid());
+    ASSERT_FALSE(a.IsNull());
     const uint32_t liveBefore = D().LiveMeshes();
     D().DestroyMesh(a);
-    EXPECT_FALSE(D().IsAlive(a));
+    EXPECT_FALSE(D().IsValid(a));
     EXPECT_EQ(D().LiveMeshes(), liveBefore - 1);
     MeshHandle b = D().CreateMesh(UnitBox()); // takes the freed slot
-    EXPECT_TRUE(D().IsAlive(b));
+    EXPECT_TRUE(D().IsValid(b));
     EXPECT_NE(a, b);
-    EXPECT_FALSE(D().IsAlive(a)) << "an old handle must not answer for the new mesh";
+    EXPECT_FALSE(D().IsValid(a)) << "an old handle must not answer for the new mesh";
     EXPECT_FALSE(D().UpdateMesh(a, UnitBox()));
     D().DestroyMesh(a); // harmless
-    EXPECT_TRUE(D().IsAlive(b));
+    EXPECT_TRUE(D().IsValid(b));
 
     TextureHandle t = D().CreateTexture(TextureDesc{4, 4});
     D().DestroyTexture(t);
-    EXPECT_FALSE(D().IsAlive(t));
+    EXPECT_FALSE(D().IsValid(t));
     EXPECT_FALSE(D().UpdateTexture(t, {0, 0, 1, 1}, std::vector<uint8_t>(4)));
 }
 
@@ -73,8 +73,8 @@ TEST_F(NullDevice, InvalidResourceDataIsRejected) {
     badIndex.indices[4] = uint32_t(badIndex.vertices.size());
     MeshData partialTriangle = UnitBox();
     partialTriangle.indices.pop_back();
-    EXPECT_FALSE(D().CreateMesh(badIndex).IsValid());
-    EXPECT_FALSE(D().CreateMesh(partialTriangle).IsValid());
+    EXPECT_TRUE(D().CreateMesh(badIndex).IsNull());
+    EXPECT_TRUE(D().CreateMesh(partialTriangle).IsNull());
     MeshHandle ok = D().CreateMesh(UnitBox());
     EXPECT_FALSE(D().UpdateMesh(ok, badIndex));
     EXPECT_EQ(D().GetMeshInfo(ok)->indexCount, UnitBox().indices.size()) << "a refused update changes nothing";
@@ -93,10 +93,10 @@ TEST_F(NullDevice, InvalidResourceDataIsRejected) {
         {"long R8 buffer", {2, 2, TextureFormat::R8}, 16},
     };
     for (const TexCase &c : refused)
-        EXPECT_FALSE(D().CreateTexture(c.desc, std::span(sixteen).first(c.bytes)).IsValid()) << c.name;
+        EXPECT_TRUE(D().CreateTexture(c.desc, std::span(sixteen).first(c.bytes)).IsNull()) << c.name;
 
     TextureHandle atlas = D().CreateTexture(TextureDesc{8, 8, TextureFormat::R8});
-    ASSERT_TRUE(atlas.IsValid());
+    ASSERT_FALSE(atlas.IsNull());
     struct UpdateCase {
         IntRect region;
         size_t bytes;

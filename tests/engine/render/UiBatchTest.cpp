@@ -267,7 +267,7 @@ TEST_F(UiPixels, GlyphAtlasActsAsAnAlphaMaskAndTakesSubRectangleUpdates) {
     // 4x2 R8 atlas: left half opaque, right half empty.
     const uint8_t texels[8] = {255, 255, 0, 0, 255, 255, 0, 0};
     TextureHandle atlas = Device().CreateTexture({4, 2, TextureFormat::R8, TextureFilter::Nearest}, texels);
-    ASSERT_TRUE(atlas.IsValid());
+    ASSERT_FALSE(atlas.IsNull());
     const Color tint(0.2f, 1, 0.4f);
     auto draw = [&](UiBatch &ui) { ui.DrawGlyph({0, 0, 80, 40}, atlas, {0, 0, 1, 1}, tint); };
     Bitmap img = RenderUi(Device(), draw);

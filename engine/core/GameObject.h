@@ -73,6 +73,9 @@ public:
     int sceneHandle() const { return mScene; }
     bool IsPersistent() const { return mScene == kPersistentScene; }
     bool IsBeingDestroyed() const { return mDestroyPending; }
+    /// Grows with every object the World creates: sorting by it gives creation order, the order
+    /// lookups over all objects visit them in.
+    uint64_t creationOrder() const { return mCreationOrder; }
 
     static constexpr int kPersistentScene = -1;
 

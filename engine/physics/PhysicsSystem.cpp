@@ -63,6 +63,13 @@ static Object *Unpack(uint64_t inData) { return ObjectTable::Resolve({uint32_t(i
 Collider *PhysicsSystem::ColliderOf(uint64_t inData) { return dynamic_cast<Collider *>(Unpack(inData)); }
 Rigidbody *PhysicsSystem::BodyOf(uint64_t inData) { return dynamic_cast<Rigidbody *>(Unpack(inData)); }
 
+bool PhysicsSystem::FindGround(const Vec3 &inFrom, float inReach, GroundHit &outHit) const {
+    RayHit hit;
+    if (!Raycast(inFrom, Vec3(0, -1, 0), inReach, hit)) return false;
+    outHit = {hit.point, hit.normal, hit.distance};
+    return true;
+}
+
 void PhysicsSystem::PushMovedTransforms() {
     for (Rigidbody *b : mBodies) {
         b->ApplyFieldWrites();

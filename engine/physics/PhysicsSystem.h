@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/GroundProbe.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -22,7 +23,7 @@ class Collider;
 class WheelCollider;
 class Joint;
 
-class PhysicsSystem : public EngineSystem {
+class PhysicsSystem : public EngineSystem, public GroundProbe {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;
@@ -34,6 +35,8 @@ public:
     /// Closest non-trigger hit along a ray, as game code asks for it.
     bool Raycast(const Vec3 &inOrigin, const Vec3 &inDirection, float inMaxDistance, RayHit &outHit,
                  uint32_t inLayerMask = 0xFFFFFFFFu) const;
+    /// The ground below a point: the closest non-trigger hit of a ray straight down, every layer.
+    bool FindGround(const Vec3 &inFrom, float inReach, GroundHit &outHit) const override;
     static Collider *ColliderOf(uint64_t inUserData);
     static Rigidbody *BodyOf(uint64_t inUserData);
 

@@ -2,10 +2,16 @@
 //
 // `Camera::main()` is the first active, enabled camera on an object tagged "MainCamera", as game code
 // expects. The renderer draws from it; without one nothing 3D is drawn (UI still is).
+//
+// `followTag` (scene data) names the object whose body the camera chases in game code: a camera that
+// places itself from that body's last physics step must be drawn shifted by the body's interpolation
+// between steps, or the body would shake on screen (see RenderSystem.h). Empty: no such body.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
+
+#include <string>
 
 namespace eng {
 
@@ -17,6 +23,7 @@ public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    std::string followTag;
 
     static Camera *main();
     /// The drawing parameters at the camera's current pose.

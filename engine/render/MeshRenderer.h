@@ -41,6 +41,9 @@ public:
     /// Grows whenever the mesh changes, so the renderer knows when to upload again.
     uint64_t meshVersion() const { return mVersion; }
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     mutable std::shared_ptr<const MeshData> mData;
     mutable std::string mResolvedPath;
@@ -54,6 +57,9 @@ public:
     static void Reflect(TypeBuilder<Light> &t);
     Color color{1.0f, 0.95f, 0.85f};
     float intensity = 1.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Sky, fog and ambient light of a scene. The first enabled one is used; defaults otherwise.
@@ -71,6 +77,9 @@ public:
     float fogStart = 40.0f;
     float fogEnd = 260.0f;
     float sunGlow = 0.6f;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace eng

@@ -5,12 +5,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
 ENG_DEFINE_COMPONENT(Camera)
 void Camera::Reflect(TypeBuilder<Camera> &t) {
-    t.Field("fieldOfView", &Camera::fieldOfView).Field("nearClipPlane", &Camera::nearClipPlane).Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("followTag", &Camera::followTag);
 }
 
 Camera *Camera::main() {
@@ -58,8 +62,23 @@ const std::shared_ptr<const MeshData> &MeshRenderer::meshData() const {
     return mData;
 }
 
+// The renderer draws what is enabled: each drawable joins its lists while enabled, as bodies join the
+// physics system's.
+void MeshRenderer::OnEnable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Add(this);
+}
+void MeshRenderer::OnDisable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Remove(this);
+}
+
 ENG_DEFINE_COMPONENT(Light)
 void Light::Reflect(TypeBuilder<Light> &t) { t.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+void Light::OnEnable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Add(this);
+}
+void Light::OnDisable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Remove(this);
+}
 
 ENG_DEFINE_COMPONENT(RenderSettings)
 void RenderSettings::Reflect(TypeBuilder<RenderSettings> &t) {
@@ -73,6 +92,12 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings> &t) {
         .Field("fogStart", &RenderSettings::fogStart)
         .Field("fogEnd", &RenderSettings::fogEnd)
         .Field("sunGlow", &RenderSettings::sunGlow);
+}
+void RenderSettings::OnEnable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Add(this);
+}
+void RenderSettings::OnDisable() {
+    if (RenderSystem *r = RenderSystem::Current()) r->Remove(this);
 }
 
 } // namespace eng

@@ -1,9 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GroundProbe.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,7 @@
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/UiPainter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,36 @@ uint64_t MaterialKey(const Color &inColor, bool inUnlit) {
     const Color32 c = Color32::From(inColor);
     return (uint64_t(c.r) << 32) | (uint64_t(c.g) << 24) | (uint64_t(c.b) << 16) | (uint64_t(c.a) << 8) | (inUnlit ? 1u : 0u);
 }
+
+/// A list of enabled components, kept in the order a walk over all objects visits them: objects in
+/// creation order, components in their object's order. Sorted only after it changed.
+template <class T> struct Registered {
+    std::vector<T *> items;
+    bool sorted = true;
+
+    void Add(T *inItem) {
+        if (std::find(items.begin(), items.end(), inItem) != items.end()) return;
+        items.push_back(inItem);
+        sorted = false;
+    }
+    void Remove(T *inItem) { items.erase(std::remove(items.begin(), items.end(), inItem), items.end()); }
+    const std::vector<T *> &InOrder() {
+        if (!sorted) {
+            auto indexOf = [](const Component *c) {
+                const auto &list = c->gameObject()->Components();
+                for (size_t i = 0; i < list.size(); ++i)
+                    if (list[i].get() == c) return i;
+                return list.size();
+            };
+            std::sort(items.begin(), items.end(), [&](const T *a, const T *b) {
+                const uint64_t oa = a->gameObject()->creationOrder(), ob = b->gameObject()->creationOrder();
+                return oa != ob ? oa < ob : indexOf(a) < indexOf(b);
+            });
+            sorted = true;
+        }
+        return items;
+    }
+};
 } // namespace
 
 struct RenderSystem::Impl {
@@ -42,7 +74,9 @@ struct RenderSystem::Impl {
     std::unordered_map<uint64_t, CachedMaterial> materials;
     std::vector<uint64_t> evictMaterials;
     std::unordered_map<const Rigidbody *, Mat4> corrections;
-    std::vector<MeshRenderer *> renderers;
+    Registered<MeshRenderer> renderers;
+    Registered<Light> lights;
+    Registered<RenderSettings> settings;
     std::vector<const MeshData *> evict;
     uint64_t frame = 0;
 
@@ -87,7 +121,23 @@ struct RenderSystem::Impl {
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> inDevice)
     : mDevice(std::move(inDevice)), mPainter(std::make_unique<UiPainter>(*mDevice)), mImpl(std::make_unique<Impl>()) {
     sCurrent = this;
+    // What was enabled before this system existed registered with nobody: pick it up once.
+    if (World *world = World::Current()) {
+        for (MeshRenderer *r : world->FindObjectsOfType<MeshRenderer>())
+            if (r->isActiveAndEnabled()) Add(r);
+        for (Light *l : world->FindObjectsOfType<Light>())
+            if (l->isActiveAndEnabled()) Add(l);
+        for (RenderSettings *s : world->FindObjectsOfType<RenderSettings>())
+            if (s->isActiveAndEnabled()) Add(s);
+    }
 }
+
+void RenderSystem::Add(MeshRenderer *inRenderer) { mImpl->renderers.Add(inRenderer); }
+void RenderSystem::Remove(MeshRenderer *inRenderer) { mImpl->renderers.Remove(inRenderer); }
+void RenderSystem::Add(Light *inLight) { mImpl->lights.Add(inLight); }
+void RenderSystem::Remove(Light *inLight) { mImpl->lights.Remove(inLight); }
+void RenderSystem::Add(RenderSettings *inSettings) { mImpl->settings.Add(inSettings); }
+void RenderSystem::Remove(RenderSettings *inSettings) { mImpl->settings.Remove(inSettings); }
 
 RenderSystem::~RenderSystem() {
     Shutdown();
@@ -130,7 +180,7 @@ void RenderSystem::Render(float inAlpha) {
     // Environment: the first enabled settings and light.
     Environment env;
     if (world) {
-        for (RenderSettings *s : world->FindObjectsOfType<RenderSettings>()) {
+        for (RenderSettings *s : m.settings.InOrder()) {
             if (!s->isActiveAndEnabled()) continue;
             env.skyTop = s->skyTop;
             env.skyHorizon = s->skyHorizon;
@@ -144,7 +194,7 @@ void RenderSystem::Render(float inAlpha) {
             env.sunGlow = s->sunGlow;
             break;
         }
-        for (Light *l : world->FindObjectsOfType<Light>()) {
+        for (Light *l : m.lights.InOrder()) {
             if (!l->isActiveAndEnabled()) continue;
             env.lightDirection = l->transform()->forward().Normalized();
             env.lightColor = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1.0f};
@@ -166,8 +216,8 @@ void RenderSystem::Render(float inAlpha) {
     CameraView view;
     if (cam) {
         view = cam->View();
-        if (!followTag.empty() && !cam->gameObject()->GetComponentInParent<Rigidbody>())
-            if (GameObject *player = world->FindWithTag(followTag))
+        if (!cam->followTag.empty() && !cam->gameObject()->GetComponentInParent<Rigidbody>())
+            if (GameObject *player = world->FindWithTag(cam->followTag))
                 if (auto *body = player->GetComponent<Rigidbody>(); body && body->isActiveAndEnabled() && body->bodyId()) {
                     Vec3 p, lp;
                     Quat q, lq;
@@ -183,10 +233,10 @@ void RenderSystem::Render(float inAlpha) {
     d.BeginFrame(view, clear);
 
     if (cam && world) {
-        m.renderers = world->FindObjectsOfType<MeshRenderer>();
         m.corrections.clear();
-        PhysicsSystem *physics = PhysicsSystem::Current();
-        for (MeshRenderer *r : m.renderers) {
+        Engine *engine = Engine::Current();
+        const GroundProbe *ground = engine ? engine->GetSystem<GroundProbe>() : nullptr;
+        for (MeshRenderer *r : m.renderers.InOrder()) {
             if (!r->isActiveAndEnabled()) continue;
             const std::shared_ptr<const MeshData> &data = r->meshData();
             if (!data || data->IsEmpty()) continue;
@@ -203,10 +253,10 @@ void RenderSystem::Render(float inAlpha) {
             }
             d.Draw(h, m.MaterialFor(d, r->color, r->unlit), world);
             ++mStats.renderers;
-            if (r->castShadow && physics) {
-                RayHit hit;
+            if (r->castShadow && ground) {
+                GroundHit hit;
                 const float kReach = 12.0f;
-                if (physics->Raycast(anchor + Vec3(0, 0.2f, 0), Vec3(0, -1, 0), kReach, hit)) {
+                if (ground->FindGround(anchor + Vec3(0, 0.2f, 0), kReach, hit)) {
                     // Fades as the object rises, so a jump lifts away from its shadow.
                     const float fade = 1.0f - hit.distance / kReach;
                     d.DrawBlobShadow(hit.point + hit.normal * 0.02f, hit.normal, r->shadowRadius * (0.6f + 0.4f * fade),

@@ -1,6 +1,11 @@
 // RenderSystem: draws the scene each frame — the 3D view from Camera::main(), then the UI canvases,
 // then the immediate-mode GUI — on whichever RenderDevice it was given (GL in the game, null in tests).
 //
+// What it draws registers itself: MeshRenderer, Light and RenderSettings join the running system's
+// lists when enabled and leave when disabled (a system made after objects exist picks up the enabled
+// ones), so no frame walks every object. The lists are kept in object creation order, the order a
+// walk of all objects would give.
+//
 // Per frame (Render, after the immediate GUI ran):
 // - camera: Camera::main(); the aspect comes from the framebuffer. Without a camera only UI is drawn.
 // - environment: the first enabled RenderSettings (sky, fog, ambient) and Light (direction = the
@@ -13,11 +18,12 @@
 // - interpolation: an object under a Rigidbody (itself or the nearest ancestor) is drawn where the
 //   body is between its last two physics steps: its world matrix is moved by the body's
 //   InterpolatedPose(alpha) × inverse(LastStepPose), so motion is smooth at any frame rate.
-// - the camera: a camera that follows the player reads the player's last step pose, so when the
-//   player is drawn interpolated the camera must move with it or the player would shake on screen.
-//   The camera is shifted by the interpolation offset of the body on the object tagged
-//   `followTag` ("Player"), unless the camera sits under a body of its own.
-// - castShadow: a blob shadow on the ground found by a ray straight down (only when physics runs).
+// - the camera: a camera that follows a body reads the body's last step pose, so when the body is
+//   drawn interpolated the camera must move with it or the body would shake on screen. The camera
+//   is shifted by the interpolation offset of the body on the object tagged with the camera's
+//   `followTag` (scene data; empty: none), unless the camera sits under a body of its own.
+// - castShadow: a blob shadow on the ground below, as the engine's GroundProbe finds it (the physics
+//   system; no probe, no shadows).
 // - UI: UiRenderer (canvases, then the GUI command list), glyph pages uploaded before the frame ends.
 // After the device's EndFrame a requested screenshot is written, then `present` runs (the window's
 // buffer swap) if set.
@@ -35,10 +41,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
+class Light;
+class MeshRenderer;
 class RenderDevice;
+class RenderSettings;
 class UiPainter;
 
 struct RenderFrameStats {
@@ -90,8 +100,13 @@ public:
     /// buffer has been swapped by then: use RequestScreenshot for a windowed run.
     bool ReadFrame(Bitmap &outPixels);
 
-    /// Tag of the object whose body the camera's drawn position follows between steps (empty: none).
-    std::string followTag = "Player";
+    // Registration by the components while they are enabled.
+    void Add(MeshRenderer *inRenderer);
+    void Remove(MeshRenderer *inRenderer);
+    void Add(Light *inLight);
+    void Remove(Light *inLight);
+    void Add(RenderSettings *inSettings);
+    void Remove(RenderSettings *inSettings);
 
 private:
     struct Impl;

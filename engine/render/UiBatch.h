@@ -17,7 +17,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/render/RenderHandles.h"
 #include "engine/render/Vertex.h"
 

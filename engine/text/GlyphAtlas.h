@@ -22,7 +22,7 @@
 // glyph taller or wider than a page is likewise left blank.
 #pragma once
 
-#include "engine/render/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/text/FontLibrary.h"
 
 #include <cstdint>

@@ -12,7 +12,9 @@ json RideScene(int inLevels) {
     json cam = Obj("Main Camera", camId);
     cam["tag"] = "MainCamera";
     Pose(cam, {-6, 3, -9}, {0, 34, 0});
-    Add(cam, {{"type", "Camera"}, {"fieldOfView", 55}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}});
+    // The ride camera chases the bike from its last physics step: the renderer shifts it with the
+    // bike's interpolation, so it names the bike's tag.
+    Add(cam, {{"type", "Camera"}, {"fieldOfView", 55}, {"nearClipPlane", 0.3}, {"farClipPlane", 600}, {"followTag", "Player"}});
     Add(cam, {{"type", "CameraController"}, {"offset", V3({-6.5f, 1.1f, -10.0f})}});
     objects.push_back(cam);
     json sun = Obj("Sun");

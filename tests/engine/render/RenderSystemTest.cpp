@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -203,7 +204,8 @@ TEST_F(RenderSystemNull, MovingBodyIsDrawnBetweenItsLastTwoSteps) {
 }
 
 TEST_F(RenderSystemNull, CameraFollowingThePlayerMovesWithItsInterpolation) {
-    LoadSceneJson(Scene({R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]})",
+    LoadSceneJson(Scene({R"({"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+                             "components": [{"type": "Camera", "followTag": "Player"}]})",
                          R"({"name": "Bike", "tag": "Player", "components": [{"type": "Rigidbody", "useGravity": false}]})"}));
     auto *body = Obj("Bike")->GetComponent<Rigidbody>();
     body->SetVelocity({20, 0, 0});
@@ -217,6 +219,43 @@ TEST_F(RenderSystemNull, CameraFollowingThePlayerMovesWithItsInterpolation) {
     EXPECT_TRUE(mRender->LastFrame().hasCamera);
     EXPECT_NEAR(mRender->LastFrame().cameraPosition.x, p.x - lp.x, 1e-4f) << "shifted back with the drawn bike";
     EXPECT_FLOAT_EQ(Obj("Cam")->transform()->position().x, 0.0f);
+
+    // The tag comes from the scene: a camera that names none follows nothing.
+    Obj("Cam")->GetComponent<Camera>()->followTag.clear();
+    engine().RunFrame(0.03);
+    EXPECT_FLOAT_EQ(mRender->LastFrame().cameraPosition.x, 0.0f);
+}
+
+TEST_F(RenderSystemNull, TheFirstSettingsAndLightInCreationOrderWinWhicheverWasEnabledFirst) {
+    LoadSceneJson(Scene({kCamera,
+                         R"({"name": "Early", "components": [{"type": "Light", "enabled": false, "intensity": 0.25},
+                                                             {"type": "RenderSettings", "enabled": false, "fogStart": 1}]})",
+                         R"({"name": "Late", "components": [{"type": "Light", "intensity": 0.5},
+                                                            {"type": "RenderSettings", "fogStart": 12}]})"}));
+    Step();
+    EXPECT_FLOAT_EQ(mRender->device().GetEnvironment().fogStart, 12.0f);
+    for (auto &c : Obj("Early")->Components()) c->SetEnabled(true);
+    Step();
+    EXPECT_FLOAT_EQ(mRender->device().GetEnvironment().fogStart, 1.0f) << "made first, enabled last, still first";
+    EXPECT_FLOAT_EQ(mRender->device().GetEnvironment().lightColor.g, 0.95f * 0.25f);
+    Obj("Early")->SetActive(false);
+    Step();
+    EXPECT_FLOAT_EQ(mRender->device().GetEnvironment().fogStart, 12.0f);
+}
+
+TEST_F(RenderSystemNull, ARendererMadeAfterTheSceneLoadedDrawsWhatIsEnabled) {
+    ResetEngine();  // a fresh engine with no renderer yet
+    LoadSceneJson(Scene({kCamera, R"({"name": "A", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1"}]})",
+                         R"({"name": "Off", "components": [{"type": "MeshRenderer", "mesh": "box:1:1:1", "enabled": false}]})"}));
+    auto device = NullRenderDevice::Create(1280, 720);
+    mNull = device.get();
+    mRender = engine().AddSystem(std::make_unique<RenderSystem>(std::move(device)));
+    Step();
+    EXPECT_EQ(mRender->LastFrame().renderers, 1u);
+    Obj("Off")->GetComponent<MeshRenderer>()->SetEnabled(true);
+    Destroy(Obj("A"));
+    Step(2);
+    EXPECT_EQ(mRender->LastFrame().renderers, 1u) << "the enabled one joins, the destroyed one leaves";
 }
 
 TEST_F(RenderSystemNull, ShadowLandsOnTheGroundBelowAndNeedsGround) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
 
 #include <algorithm>
 

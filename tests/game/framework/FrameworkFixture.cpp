@@ -3,6 +3,7 @@
 #include "game/framework/GameStatics.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/services/Settings.h"
 

@@ -11,7 +11,6 @@
 #include "game/framework/Kest.h"
 #include "game/framework/KestEvents.h"
 
-#include "engine/core/Reflection.h"
 #include "engine/services/RecordingDeviceServices.h"
 
 #include <functional>

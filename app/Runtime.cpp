@@ -85,6 +85,8 @@ bool Runtime::Boot(std::string &outError) {
     if (!mOptions.contentDir.empty()) eng::Content::SetRoot(mOptions.contentDir);
     RegisterGame();  // the game's models, sounds and statics, before any scene names them
     eng::EngineConfig config;
+    // A windowed game keeps drawing while a scene file is read; fixed-time runs stay deterministic.
+    config.waitForSceneReads = mOptions.headless || !mOptions.ride.empty() || (!mOptions.screenshot.empty() && mOptions.frames >= 0);
     mEngine = std::make_unique<eng::Engine>(config);
     if (!mOptions.headless && !OpenWindow(outError)) return false;
     std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);

@@ -10,6 +10,7 @@ Engine::Engine(const EngineConfig &inConfig) : mConfig(inConfig) {
     ENG_ASSERT(!sEngine, "only one Engine at a time");
     sEngine = this;
     Time::State() = TimeState{};
+    mScenes.SetWaitForReads(inConfig.waitForSceneReads);
     mWorld = std::make_unique<World>();
     mWorld->onObjectDeactivated = [this](GameObject *go) { mScheduler.StopRoutinesOf(go); };
     mWorld->onObjectDestroyed = [this](GameObject *go) { mScheduler.StopRoutinesOf(go); };

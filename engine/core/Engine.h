@@ -26,6 +26,10 @@ namespace eng {
 struct EngineConfig {
     /// Frame time used by RunFrames (headless runs are deterministic and never sleep).
     double headlessFrameTime = 1.0 / 60.0;
+    /// Whether a background scene load waits for its file read at the next frame. On by default,
+    /// so the frame a load lands on is the same on every machine (headless runs, tests, fixed-time
+    /// screenshots); a windowed game turns it off and keeps drawing while the file is read.
+    bool waitForSceneReads = true;
 };
 
 class Engine {

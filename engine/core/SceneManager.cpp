@@ -179,7 +179,10 @@ void SceneManager::Update() {
     if (!mAsync) return;
     Pending &p = *mAsync;
     if (!p.doc && p.reading.valid()) {
-        if (p.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        if (mWaitForReads)
+            p.reading.wait();
+        else if (p.reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
         auto [doc, err] = p.reading.get();
         if (!doc) {
             FailedOperation(p.name, err);

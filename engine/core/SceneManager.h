@@ -75,6 +75,10 @@ public:
     /// Called after a new scene's objects have woken.
     std::function<void(const Scene &)> onSceneLoaded;
 
+    /// When set, a background load's file read is waited for at the next Update instead of polled,
+    /// so loads complete on the same frame whatever the thread timing (see EngineConfig).
+    void SetWaitForReads(bool inWait) { mWaitForReads = inWait; }
+
     /// Engine hooks: background work once per frame, then activation at the end of the frame.
     void Update();
     void EndOfFrame();
@@ -91,6 +95,7 @@ private:
     int mNextHandle = 1;
     std::optional<std::string> mPendingSync;
     std::unique_ptr<Pending> mAsync;
+    bool mWaitForReads = true;
 };
 
 } // namespace eng

@@ -70,7 +70,8 @@ TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
         char name[16];
         std::snprintf(name, sizeof name, "Level%02d", level);
         Tap(name);
-        EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, level);
+        // The ride scene may already have replaced the level screen by the time the tap's last
+        // frame ends: what carries the choice across is the game data.
         EXPECT_EQ(game_data::mInstance()->level_no, level);
         ASSERT_TRUE(StepUntilScene("Airport_1"));
         Step(2);

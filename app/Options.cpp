@@ -17,6 +17,12 @@ const char *UsageText() {
            "  --autopilot            with --ride: let the autopilot ride\n"
            "  --replay FILE          with --ride: replay a recorded ride\n"
            "  --record FILE          with --ride: record the ride's input to FILE\n"
+           "  --keys SPEC            with --ride: ride with key presses as a window delivers them, at a\n"
+           "                         window's frame times: throttle:SHARE[:PERIOD] holds the up arrow for\n"
+           "                         SHARE of every PERIOD seconds (default 0.5; 1 holds it throughout),\n"
+           "                         autopilot lets the autopilot press the keys, anything else is a key\n"
+           "                         script file (lines \"SECONDS KEY down|up\")\n"
+           "  --frame-seed N         with --keys: seed of the frame times (default 1)\n"
            "  --screenshot FILE      write the last frame to FILE (PNG)\n"
            "  --shot-dir DIR         F12 writes a picture of the screen into DIR (default: here)\n"
            "  --size WxH             window size (default 1280x720)\n"
@@ -30,6 +36,7 @@ static bool ParseInt(const std::string &inText, int &outValue) {
 
 std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std::string &outError) {
     Options o;
+    bool seedGiven = false;
     for (size_t i = 0; i < inArgs.size(); ++i) {
         const std::string &a = inArgs[i];
         auto value = [&](std::string &out) {
@@ -61,6 +68,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             if (!value(o.replay)) return std::nullopt;
         } else if (a == "--record") {
             if (!value(o.record)) return std::nullopt;
+        } else if (a == "--keys") {
+            if (!value(o.keys)) return std::nullopt;
+        } else if (a == "--frame-seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, o.frameSeed) || o.frameSeed < 0) {
+                outError = "--frame-seed needs a whole number from 0 up, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--shot-dir") {
@@ -90,6 +106,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
     }
     if (o.autopilot && !o.replay.empty()) {
         outError = "choose --autopilot or --replay, not both";
+        return std::nullopt;
+    }
+    if (!o.keys.empty() && o.ride.empty()) {
+        outError = "--keys goes with --ride LEVEL";
+        return std::nullopt;
+    }
+    if (!o.keys.empty() && (o.autopilot || !o.replay.empty())) {
+        outError = "--keys rides by itself: not with --autopilot (use --keys autopilot) or --replay";
+        return std::nullopt;
+    }
+    if (seedGiven && o.keys.empty()) {
+        outError = "--frame-seed goes with --keys";
         return std::nullopt;
     }
     return o;

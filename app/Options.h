@@ -18,6 +18,8 @@ struct Options {
     bool autopilot = false;
     std::string replay;          ///< replay a recorded ride
     std::string record;          ///< record the ride's input
+    std::string keys;            ///< ride with a person's keys: "throttle:SHARE[:PERIOD]", "autopilot" or a key script file
+    int frameSeed = 1;           ///< seed of the window-like frame times of a ride with --keys
     std::string screenshot;      ///< PNG written after the last frame
     std::string shotDir = ".";   ///< where F12 writes pictures in a windowed run
     int width = 1280, height = 720;

@@ -2,6 +2,7 @@
 
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
+#include "game/dev/PersonKeys.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
 #include "game/dev/RideSession.h"
@@ -132,6 +133,11 @@ bool Runtime::Boot(std::string &outError) {
         }
         first = *n;
     }
+    if (!mOptions.keys.empty()) {
+        // A ride with a person's keys comes to the level from a window's frames, as from the menus.
+        mKeys = mEngine->AddSystem(std::make_unique<PersonKeys>(mEngine->input(), (uint32_t)mOptions.frameSeed));
+        mKeys->LeadIn(*mEngine);
+    }
     std::string err;
     if (!mEngine->scenes().LoadNow(first, &err)) {
         outError = "cannot load scene \"" + first + "\": " + err;
@@ -176,22 +182,56 @@ bool Runtime::SetUpRide(std::string &outError) {
         runner->AddComponent<RideReplay>()->tape = std::move(*tape);
     }
     if (!mOptions.record.empty()) runner->AddComponent<RideRecorder>()->tape.level = session->level;
+    if (!mOptions.keys.empty()) {
+        KeyScript script;
+        if (mOptions.keys == "autopilot") {
+            runner->AddComponent<Autopilot>()->pressKeys = true;
+        } else if (mOptions.keys.rfind("throttle:", 0) == 0) {
+            auto s = KeyScript::FromThrottleSpec(mOptions.keys, outError);
+            if (!s) return false;
+            script = std::move(*s);
+        } else {
+            std::ifstream f(mOptions.keys, std::ios::binary);
+            if (!f) {
+                outError = "cannot read the key script " + mOptions.keys;
+                return false;
+            }
+            // A script of a long ride is a few hundred kilobytes; anything far larger is not one.
+            constexpr std::streamsize kMostBytes = 16 << 20;
+            std::string text(kMostBytes + 1, '\0');
+            f.read(text.data(), kMostBytes + 1);
+            text.resize((size_t)f.gcount());
+            if ((std::streamsize)text.size() > kMostBytes) {
+                outError = mOptions.keys + ": larger than 16 MiB, not a key script";
+                return false;
+            }
+            auto s = KeyScript::Parse(text, mOptions.keys, outError);
+            if (!s) return false;
+            script = std::move(*s);
+        }
+        mKeys->Play(std::move(script));
+    }
     return true;
 }
 
 int Runtime::RunRide() {
     auto *watch = eng::FindObjectOfType<RideWatch>();
     auto *session = eng::FindObjectOfType<RideSession>();
-    const int budget = mOptions.frames >= 0 ? mOptions.frames : 60 * 60 * 5;  // five minutes of ride
+    // Five minutes of ride (in frames at the headless frame time; with --keys, in the window's time).
+    const double kLongestRide = 300.0;
+    const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
     int frames = 0;
+    double elapsed = 0;
     // A finished ride runs on for two seconds (the bike rolls out), a failed one ends at once.
-    int tail = -1;
-    while (frames < budget && tail != 0) {
+    double tail = -1;
+    while (frames < budget && tail != 0 && (!mKeys || mOptions.frames >= 0 || elapsed < kLongestRide)) {
         if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
-        mEngine->RunFrame(mEngine->config().headlessFrameTime);
+        const double delta = mKeys ? mKeys->NextFrame() : mEngine->config().headlessFrameTime;
+        mEngine->RunFrame(delta);
+        elapsed += delta;
         ++frames;
-        if (tail > 0) --tail;
-        if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 120 : 0;
+        if (tail > 0 && (tail -= delta) < 1e-9) tail = 0;
+        if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 2.0 : 0;
     }
     if (mRender && !mOptions.screenshot.empty() && frames < budget) {
         // The ride ended before the frame budget: the picture is of its last frame.
@@ -204,7 +244,7 @@ int Runtime::RunRide() {
     else if (watch->gameOver)
         std::printf("level %d: game over after %d respawns\n", level, watch->respawns);
     else
-        std::printf("level %d: not finished after %.0f s, respawns %d\n", level, budget / 60.0, watch->respawns);
+        std::printf("level %d: not finished after %.0f s, respawns %d\n", level, elapsed, watch->respawns);
     if (auto *replay = eng::FindObjectOfType<RideReplay>()) {
         if (replay->firstMismatch >= 0)
             std::printf("replay: differs from the record at physics step %ld\n", replay->firstMismatch);

@@ -24,6 +24,7 @@ class DesktopDeviceServices;
 class Window;
 class RenderSystem;
 } // namespace eng
+class PersonKeys;
 
 namespace app {
 
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<eng::RenderSystem> mPendingRender;
     int mShots = 0;
     int mRideLevel = 0;  ///< the level --ride asked for
+    PersonKeys *mKeys = nullptr;  ///< a ride with a person's keys (--keys): it also times the frames
     std::unique_ptr<eng::DesktopDeviceServices> mDeviceServices;  // windowed runs only  // made with the window, added after the others
 };
 

@@ -1,5 +1,7 @@
 #include "game/dev/Autopilot.h"
 
+#include "game/dev/PersonKeys.h"
+
 #include "game/ride/InputController.h"
 #include "game/ride/TrackSegment.h"
 #include "game/ride/bikeController.h"
@@ -21,7 +23,8 @@ ENG_DEFINE_COMPONENT(Autopilot)
 void Autopilot::Reflect(TypeBuilder<Autopilot> &t) {
     t.Field("pitchTolerance", &Autopilot::pitchTolerance)
         .Field("landingHeight", &Autopilot::landingHeight)
-        .Field("planSpeed", &Autopilot::planSpeed);
+        .Field("planSpeed", &Autopilot::planSpeed)
+        .Field("pressKeys", &Autopilot::pressKeys);
 }
 
 void Autopilot::ReadLevel() {
@@ -289,6 +292,14 @@ void Autopilot::Update() {
         lean = pitch > 0 ? -1.0f : 1.0f;
     }
 
+    if (pressKeys) {
+        if (PersonKeys *keys = PersonKeys::Find()) {
+            keys->Hold(KeyCode::UpArrow, throttle > 0.5f);
+            keys->Hold(KeyCode::LeftArrow, lean < 0);
+            keys->Hold(KeyCode::RightArrow, lean > 0);
+        }
+        return;
+    }
     in->targetVerticalAxis = throttle;
     in->targetHorizontalAxis = lean;
 }

@@ -5,6 +5,8 @@
 // the ground, flying ballistically off crests and lips) clears every obstacle and lands on ground
 // rather than in a pit, holds that speed with throttle and brake and, in the air, leans to land on
 // both wheels along the slope where it will come down. It also gets a flipped or stuck bike going.
+// With `pressKeys` its thumb is on the keys instead: up for throttle, left and right for the leans,
+// delivered at the next frame like a key press in a window (PersonKeys).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,6 +27,9 @@ public:
     float landingHeight = 0.45f;
     /// Off: full throttle all the way (how a rider who never brakes fares; the level notes use it).
     bool planSpeed = true;
+    /// On: ride by pressing and releasing the arrow keys through the engine's PersonKeys (as a person
+    /// at a keyboard does) instead of setting the rider input's axis targets.
+    bool pressKeys = false;
 
     void Update() override;
 

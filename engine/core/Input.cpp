@@ -116,6 +116,7 @@ void InputState::ReleaseAll() {
         if (b.held) b = {false, false, true};
     for (Named &n : mNamed) {
         n.held = false;
+        n.down = false;
         n.value = 0;
     }
     mTouches.clear();
@@ -139,6 +140,7 @@ void InputState::BeginFrame(double inRealTime) {
     mNow = inRealTime;
     for (KeyState &k : mKeys) k.down = k.up = false;
     for (KeyState &b : mButtons) b.down = b.up = false;
+    for (Named &n : mNamed) n.down = false;
     mAnyKeyDown = false;
     // Touches that ended last frame are gone; the rest are stationary until they move.
     std::erase_if(mTouches, [](const Touch &t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -207,7 +209,12 @@ void InputState::BeginFrame(double inRealTime) {
             break;
         }
         case Event::Kind::Axis: FindNamed(e.name, true)->value = e.value; break;
-        case Event::Kind::Button: FindNamed(e.name, true)->held = e.down; break;
+        case Event::Kind::Button: {
+            Named *n = FindNamed(e.name, true);
+            if (e.down && !n->held) n->down = true;
+            n->held = e.down;
+            break;
+        }
         }
     }
     mWork.clear();
@@ -231,6 +238,11 @@ float InputState::GetAxis(std::string_view inName) const {
 bool InputState::GetButton(std::string_view inName) const {
     const Named *n = FindNamed(inName);
     return n && n->held;
+}
+
+bool InputState::GetButtonDown(std::string_view inName) const {
+    const Named *n = FindNamed(inName);
+    return n && n->down;
 }
 
 namespace Input {

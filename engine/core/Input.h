@@ -72,7 +72,9 @@ public:
     /// Named axes: "Horizontal", "Vertical" (keys and a controller stick), "Mouse X", "Mouse Y"
     /// (pointer motion this frame), and any axis a platform or script set.
     float GetAxis(std::string_view inName) const;
+    /// A named button ("Submit", ...) held, and pressed this frame (it was up before).
     bool GetButton(std::string_view inName) const;
+    bool GetButtonDown(std::string_view inName) const;
     bool anyKeyDown() const { return mAnyKeyDown; }
     int screenWidth() const { return mScreenW; }
     int screenHeight() const { return mScreenH; }
@@ -96,6 +98,7 @@ private:
         std::string name;
         float value = 0;
         bool held = false;
+        bool down = false;
     };
     Named *FindNamed(std::string_view inName, bool inCreate);
     const Named *FindNamed(std::string_view inName) const;
@@ -133,6 +136,7 @@ inline int touchCount() { return State().touchCount(); }
 inline const Touch &GetTouch(int i) { return State().GetTouch(i); }
 inline float GetAxis(std::string_view n) { return State().GetAxis(n); }
 inline bool GetButton(std::string_view n) { return State().GetButton(n); }
+inline bool GetButtonDown(std::string_view n) { return State().GetButtonDown(n); }
 } // namespace Input
 
 namespace Screen {

@@ -172,6 +172,12 @@ public:
     /// Distances are capped at 100 km.
     bool RayCast(const Vec3 &inOrigin, const Vec3 &inDirection, float inMaxDistance, const RayFilter &inFilter,
                  RayHit &outHit) const;
+    /// Closest hit of a sphere of `inRadius` swept from `inOrigin` along a direction, with the ray's
+    /// filter. outHit.distance is how far the centre travelled to the first touch; point and normal
+    /// are those of the contact (the normal facing the sphere). A collider the sphere already touches
+    /// or overlaps at its start is not hit (sweep from where it is clear).
+    bool SphereCast(const Vec3 &inOrigin, float inRadius, const Vec3 &inDirection, float inMaxDistance,
+                    const RayFilter &inFilter, RayHit &outHit) const;
 
     // --- Joints ------------------------------------------------------------------------------------
     /// Null id when a body is stale, kinematic on both sides, or the two bodies are the same (logged).

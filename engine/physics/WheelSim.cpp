@@ -11,7 +11,14 @@ namespace {
 constexpr float kMinSlipSpeed = 1.0f;   // m/s, keeps slip ratios finite at a standstill
 constexpr float kTiny = 1e-12f;
 constexpr float kBumpStopBias = 0.2f;   // fraction of a bottomed-out penetration pushed back per step
+constexpr float kMostPushOut = 1.0f;    // m/s: a wheel deep in the ground comes out, it is not fired out
 constexpr float kTwoPi = 2.0f * kPi;
+// The suspension sweep starts this many radii above the top of the travel, so a wheel pushed that
+// deep into the ground is still seen (and pushed out by the bump stop).
+constexpr float kSweepLift = 2.0f;
+// A contact whose normal is more than about 75 degrees off the suspension cannot carry the wheel (a
+// bike on its side or nose does not stand on its wheels).
+constexpr float kLeastSupport = 0.25f;
 
 bool Finite(const Vec3 &inV) { return std::isfinite(inV.x) && std::isfinite(inV.y) && std::isfinite(inV.z); }
 } // namespace
@@ -74,15 +81,29 @@ void WheelSim::UpdateSuspension(float inDt) {
     filter.ignoreTriggers = true;
     filter.layerMask = mDesc.layerMask;
     filter.ignoreBody = mBody;
+    // The tyre is swept down the suspension as a ball of its radius, from a start lifted clear of
+    // the ground, rather than a ray cast from the top of its travel: a ray finds the ground only
+    // straight below the axle, so a tilted wheel (a wheelie, a nose-down landing) sank into the road
+    // until the ray met it, and a wheel whose top had gone under the surface (nosing into the foot of
+    // a ramp) found nothing at all and stayed buried under a bike resting on its frame.
+    //
+    // Lifted, the start can be on the far side of a surface the wheel is above: a bike on its back or
+    // its tail lifts its wheels' starts into or under the road and sweeps up at its underside. Ground
+    // carries a wheel only from below, so a contact whose normal does not face against gravity is
+    // no contact (with no gravity, against the wheel's own down).
+    const float lift = kSweepLift * r;
+    Vec3 g = mWorld->GetGravity();
+    const Vec3 againstGravity = g.Length() > kTiny ? -g.Normalized() : up;
     RayHit hit;
-    if (!mWorld->RayCast(top, -up, travel + r, filter, hit)) {
+    if (!mWorld->SphereCast(top + up * lift, r, -up, lift + travel, filter, hit) || Dot(hit.normal, up) < kLeastSupport ||
+        Dot(hit.normal, againstGravity) <= 0.0f) {
         mGrounded = false;
         mExtension = travel;
         mHit.force = 0.0f;
         return;
     }
     mGrounded = true;
-    float extension = hit.distance - r; // below zero: bottomed out, the ground is inside the wheel
+    float extension = hit.distance - lift; // below zero: bottomed out, the ground is inside the wheel
     mExtension = Clamp(extension, 0.0f, travel);
     float rest = mDesc.suspensionSpring.targetPosition * travel;
     mGroundVelocity = mWorld->GetPointVelocity(hit.body, hit.point);
@@ -106,7 +127,7 @@ void WheelSim::UpdateSuspension(float inDt) {
         // Bump stop: like a contact, cancel what would still close this step and push a little of
         // the penetration back out.
         float predicted = -Dot(dyn.PredictedVelocityAt(hit.point, inDt) - mGroundVelocity, n) - force * inDt * k;
-        predicted += kBumpStopBias * (-extension) / inDt;
+        predicted += std::min(kBumpStopBias * (-extension) / inDt, kMostPushOut);
         if (predicted > 0.0f) force += predicted * effectiveMass / inDt;
     }
     force = std::max(force, 0.0f);

@@ -7,12 +7,17 @@
 // every wheel applies tyre forces and integrates its spin. Inputs set before a Step are used by it.
 //
 // Model (per step dt):
-// - Suspension: a ray from the wheel's top (`center` on the body) down the wheel's local -y over
-//   suspensionDistance + radius, ignoring the own body and triggers. Extension x in
-//   [0, suspensionDistance] is hit distance minus radius. The spring pushes toward the rest extension
+// - Suspension: the tyre, a ball of the wheel's radius, swept down the wheel's local -y from two
+//   radii above the wheel's top (`center` on the body, the axle at full compression) to the bottom
+//   of its travel, ignoring the own body and triggers; the contact is where the tyre first touches,
+//   wherever on its round, so a tilted wheel stands on the ground rather than in it. Extension x in
+//   [0, suspensionDistance] is the axle's distance below the top at that touch; a touch above the
+//   top (the ground inside the wheel) bottoms it out. Contacts whose normal is more than about 75
+//   degrees off the suspension, or that do not face against gravity, do not carry the wheel. The spring pushes toward the rest extension
 //   targetPosition * suspensionDistance (1 = rest fully extended, 0 = fully compressed), so a load m*g
 //   compresses it m*g/spring past that point. Damper on the closing speed, never strong enough to
-//   reverse it within one step; a bump stop cancels the closing speed when bottomed out. The force
+//   reverse it within one step; a bump stop cancels the closing speed when bottomed out and
+//   pushes the wheel back out, at most 1 m/s. The force
 //   never pulls, acts along the contact normal at the force application point (forceAppPointDistance
 //   above the wheel base at rest).
 // - Tyre: the ground contact is treated as a velocity constraint solved once per step. Along the

@@ -5,7 +5,7 @@
 // topmost raycast-target Graphic under the pointer; the event climbs from that object to its ancestors
 // until a component handles it. The object that took the press receives the release, wherever the
 // pointer is then; a click follows the release only when the pointer is still over it. Submit (Return,
-// or a controller's confirm) goes to the selected object. Components opt in by implementing the
+// or a controller's confirm) goes to the selected object, once per press however long it is held. Components opt in by implementing the
 // handler interfaces below.
 #pragma once
 

@@ -212,7 +212,9 @@ void UiSystem::AfterInput() {
             Hover(s, pos);
         }
     }
-    if ((in.GetKeyDown(KeyCode::Return) || in.GetButton("Submit")) && mSelected)
+    // A press submits once: a held "Submit" (a pad's A) is not a new press every frame. The pad also
+    // sends Return with it, in the same frame, which the one test covers.
+    if ((in.GetKeyDown(KeyCode::Return) || in.GetButtonDown("Submit")) && mSelected)
         ExecuteHierarchy<ISubmitHandler>(mSelected.Get(), [](ISubmitHandler &h) { h.OnSubmit(); });
     GUI::BeginFrame();
 }

@@ -60,9 +60,10 @@ void CameraController::UpdateCam() {
         if (InputController *in = inputControl.Get()) throttle = in->VerticalAxis;
         rotAngle = throttle < -0.1f ? backRotation : throttle > 0.1f ? FrontRotation : IdleRotation;
         self->SetLocalRotation(Slerp(self->localRotation(), Quat::Euler(0, rotAngle, 0), Time::deltaTime() * 5.0f));
-    } else if (self->position().y > HeightToStop) {
-        followPlayer = followplayerState::Follow;
     }
+    // Stopped, it stays where it is until OnPlayerRespawn. Going back to following while it is above
+    // the stop height (as a fall zone leaves it, on the lip) followed the falling rider metres down
+    // into the pit.
 }
 
 // --- CameraFollowRotate ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "game/framework/KestEvents.h"
 #include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
+#include "game/ride/LevelTemplate.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/Engine.h"
@@ -104,13 +105,16 @@ void GameController::CallAwake() {
         }
     }
 
-    // 6. Level music by the scene's name.
+    // 6. Level music by the world of the level built into the scene, else by the scene's name. Every
+    // level rides in "Airport_1", whose name alone gave every world the airport music.
     LevelName = Engine::Get().scenes().GetActiveScene().name;
-    if (LevelName.find("Airport") != std::string::npos)
+    std::string world = LevelName;
+    if (LevelTemplate *level = FindObjectOfType<LevelTemplate>(); level && !level->world.empty()) world = level->world;
+    if (world.find("Airport") != std::string::npos)
         PlayLoopSpound("AirportLevel");
-    else if (LevelName.find("Forest") != std::string::npos)
+    else if (world.find("Forest") != std::string::npos)
         PlayLoopSpound("ForestLevel");
-    else if (LevelName.find("Water") != std::string::npos)
+    else if (world.find("Water") != std::string::npos)
         PlayLoopSpound("WaterLevel");
 }
 
@@ -122,8 +126,14 @@ void GameController::OnGameComplete(const Sender &, const KestEventArgs &) {
 
 Routine GameController::StopPlayerAfterASecond() {
     co_await WaitForSeconds(1.0f);
-    if (GameObject *p = Player.Get())
-        if (auto *rb = p->GetComponent<Rigidbody>()) rb->SetVelocity({0, 0, 0});
+    GameObject *p = Player.Get();
+    if (!p) co_return;
+    if (auto *rb = p->GetComponent<Rigidbody>()) {
+        rb->SetVelocity({0, 0, 0});
+        rb->SetAngularVelocity({0, 0, 0});
+    }
+    // Stopped dead, and held there: a bike left with free wheels rolls off down any slope.
+    if (auto *bike = p->GetComponent<bikeController>()) bike->HoldStill();
 }
 
 void GameController::OnPlayerRespawn(const Sender &, const KestEventArgs &) {

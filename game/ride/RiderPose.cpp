@@ -9,6 +9,12 @@
 
 using namespace eng;
 
+namespace {
+// Degrees from upright the rider's torso may lean back and forward, and how far from the bike's
+// own lean his hips let it go.
+constexpr float kMostBack = 25.0f, kMostForward = 50.0f, kHipRange = 65.0f;
+} // namespace
+
 ENG_DEFINE_COMPONENT(RiderPose)
 void RiderPose::Reflect(TypeBuilder<RiderPose> &t) {
     t.Field("animator", &RiderPose::animator)
@@ -49,16 +55,26 @@ void RiderPose::LateUpdate() {
     mTuck = Lerp(mTuck, Clamp01(a->GetFloat("posey")), k);
     mFoot = Lerp(mFoot, mFootLeft > 0 ? 1.0f : 0.0f, Clamp01(dt * 8.0f));
 
+    // A rider keeps his body near upright whatever the bike does: up on the back wheel he leans over
+    // the bars, nose down he sits back. Posed only against the bike, a long wheelie laid him on his
+    // back with his head by the road. His torso stays within kMostBack behind and kMostForward ahead
+    // of upright, as far as his hips allow (kHipRange either way from the bike's own lean).
+    const Vec3 fwd = transform()->forward();
+    const float noseDown = -std::atan2(fwd.y, std::fabs(fwd.x)) * kRadToDeg;
+    float lean = mLean * leanDegrees + mTuck * 8.0f;  // positive pitches forward over the bars
+    const float upright = Clamp(lean + noseDown, -kMostBack, kMostForward) - noseDown;
+    const float body = Clamp(upright, lean - kHipRange, lean + kHipRange);
+
     // A held pose writes nothing: bone writes ripple through the rider's transform tree.
-    if (std::fabs(mLean - mAppliedLean) < 1e-4f && std::fabs(mTuck - mAppliedTuck) < 1e-4f && std::fabs(mFoot - mAppliedFoot) < 1e-4f)
+    if (std::fabs(body - mAppliedLean) < 1e-3f && std::fabs(mTuck - mAppliedTuck) < 1e-4f && std::fabs(mFoot - mAppliedFoot) < 1e-4f)
         return;
-    mAppliedLean = mLean;
+    mAppliedLean = body;
     mAppliedTuck = mTuck;
     mAppliedFoot = mFoot;
     auto pose = [&](Ref<Transform> &inBone, float inPitch, float inRoll = 0.0f) {
         if (Transform *t = inBone.Get()) t->SetLocalRotation(RestOf(t) * Quat::Euler(inPitch, 0, inRoll));
     };
-    float lean = mLean * leanDegrees + mTuck * 8.0f;  // positive pitches forward over the bars
+    lean = body;
     pose(torso, lean);
     pose(head, -lean * 0.6f);
     pose(upperArmL, -lean * 0.5f);

@@ -1,6 +1,8 @@
 // RiderPose: moves the animated rider's bones from the animator's values, as the rider model's
 // animation. "posex" (lean) tips the torso forward or back and bends the arms, "posey" (throttle)
 // tucks the rider in, and the "FootDown" trigger puts his left leg down for a moment at a standstill.
+// Whatever the bike's pitch, his torso stays near upright in the world (a wheelie has him over the
+// bars, a nose-down landing sits him back), as a rider holds himself.
 #pragma once
 
 #include "engine/core/Component.h"

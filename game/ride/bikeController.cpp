@@ -39,6 +39,13 @@ constexpr int kRideConstraints = 104;
 // Heights of the wheel centres in the bike model's local units (suspension animation).
 constexpr float kRearTop = 0.5570266f, kRearBottom = 0.3569999f;
 constexpr float kFrontLow = 0.288f, kFrontHigh = 0.5570255f;
+// Wedged: the player drives (throttle or reverse held) for this long in all while the bike stays
+// within this many metres of where it stood. Long enough to rock a bike free by hand first; with
+// the throttle held, sooner than the 5 s of standing still after which the difficulty probe calls
+// a ride stuck.
+constexpr float kStuckRadius = 0.5f, kStuckSeconds = 4.0f;
+// Pitched more than 60 degrees up or down the bike stands on its tail or nose.
+constexpr float kOnEndSine = 0.866f;
 } // namespace
 
 ENG_DEFINE_COMPONENT(bikeController)
@@ -77,6 +84,14 @@ bool bikeController::Grounded(int inWheel) const {
 void bikeController::SetBothTorques(float inMotor) {
     for (auto &w : wheelColliders)
         if (WheelCollider *c = w.Get()) c->SetMotorTorque(inMotor);
+}
+
+void bikeController::HoldStill() {
+    SetBothTorques(0);
+    Rigidbody *rb = bikeRigidBody.Get();
+    const float mass = rb ? rb->mass : 0.0f;
+    if (WheelCollider *f = FrontWheel()) f->SetBrakeTorque(mass * 2200.0f);
+    if (WheelCollider *r = RearWheel()) r->SetBrakeTorque(mass * 1200.0f);
 }
 
 // --- lifecycle -------------------------------------------------------------------------------------
@@ -129,7 +144,13 @@ void bikeController::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
     Kest::RetryCountLeft += 1;
 }
 
-void bikeController::OnGameComplete(const Sender &, const KestEventArgs &) { SetEnabled(false); }
+void bikeController::OnGameComplete(const Sender &, const KestEventArgs &) {
+    SetEnabled(false);
+    // No more steps set the wheels: without this the last throttle's torque drove the bike on past
+    // the finish once the level controller had stopped it. It rolls on freely for its second; the
+    // level controller then stops it and puts the brakes on (HoldStill).
+    SetBothTorques(0);
+}
 
 void bikeController::OnGameEnd(const Sender &, const KestEventArgs &) {
     SetEnabled(false);
@@ -224,8 +245,13 @@ void bikeController::AliveStep() {
         rb->AddForceAtPosition({0, -220.0f * SpeedMultipler, 0}, frontPos);
     }
 
-    // 11. Unsticking: throttle held without forward motion pushes the bike every 0.3 s.
-    if (Vertical > 0 && bikeVelocity.x < 1.0f) {
+    // 11. Unsticking: throttle held without forward motion pushes the bike every 0.3 s, while the bike
+    // touches something and is not standing on its tail or nose. In the air nothing holds it back,
+    // and a bike flying or wheelieing nose up (x speed below 1) was pushed along its own axis again
+    // and again, ten metres up or into the sky for good.
+    const bool touching = isVechileOnground || frontGrounded || rearGrounded;
+    const bool onEnd = std::fabs(thisTrans()->forward().y) > kOnEndSine;
+    if (Vertical > 0 && bikeVelocity.x < 1.0f && touching && !onEnd) {
         stuckTime += dt;
         if (stuckTime > 0.3f) {
             rb->AddForce(thisTrans()->forward() * SpeedMultipler * 15000.0f);
@@ -246,6 +272,41 @@ void bikeController::AliveStep() {
     UpdateWheelVisuals();
     Vec3 p = rb->position();
     rb->SetPosition({p.x, p.y, 0});
+
+    WatchForWedging(p, dt);
+}
+
+void bikeController::WatchForWedging(const Vec3 &inPosition, float inDt) {
+    // However it got there (a wheel caught in the ground, the frame across a lip), a bike the player
+    // cannot drive out must not cost him the ride: it counts as a crash and he goes on from the last
+    // checkpoint. Waiting without touching the throttle is not being stuck.
+    if (!canDetectFall) {
+        mWedgeAnchored = false;
+        return;
+    }
+    if (!mWedgeAnchored || (inPosition - mWedgeAnchor).Length() > kStuckRadius) {
+        mWedgeAnchor = inPosition;
+        mWedgeAnchored = true;
+        mWedgedFor = 0;
+        return;
+    }
+    // Only the time spent trying counts: a rider waiting a while and then pulling away is fine.
+    if (Vertical != 0.0f) mWedgedFor += inDt;
+    if (mWedgedFor > kStuckSeconds) {
+        wedgedCrash = true;
+        Crash();
+    }
+}
+
+void bikeController::Crash() {
+    Rigidbody *rb = bikeRigidBody.Get();
+    PlayerSingleShotSound("ObstacleHit");
+    PlayerSingleShotSound("PlayerDeath");
+    if (rb) rb->SetConstraints(0);
+    if (GameObject *p = PlayerObject.Get()) p->SetActive(false);
+    if (GameObject *r = RagdollObject.Get()) r->SetActive(true);
+    canDetectFall = false;
+    Invoke("RespawnAtCheckPoint", 2.0f);
 }
 
 void bikeController::definiteSpeedChanges(const Vec3 &inVelocity) {
@@ -292,15 +353,11 @@ void bikeController::OnCollisionEnter(const Collision &inCollision) {
     isVechileOnground = true;
     GameObject *other = inCollision.gameObject;
     if (!other || other->tag().find("Obstacle") == std::string::npos || !canDetectFall) return;
-    Rigidbody *rb = bikeRigidBody.Get();
+    // A finished ride is over: the bike hears contacts while disabled, and crashing it now would
+    // respawn it after the finish.
+    if (playerState == PlayerStates::GameComplete) return;
     if (inCollision.collider) inCollision.collider->SetEnabled(false);
-    PlayerSingleShotSound("ObstacleHit");
-    PlayerSingleShotSound("PlayerDeath");
-    if (rb) rb->SetConstraints(0);
-    if (GameObject *p = PlayerObject.Get()) p->SetActive(false);
-    if (GameObject *r = RagdollObject.Get()) r->SetActive(true);
-    canDetectFall = false;
-    Invoke("RespawnAtCheckPoint", 2.0f);
+    Crash();
 }
 
 void bikeController::OnCollisionStay(const Collision &) { isVechileOnground = true; }
@@ -309,8 +366,9 @@ void bikeController::OnCollisionExit(const Collision &) { isVechileOnground = fa
 void bikeController::OnTriggerEnter(Collider *inOther) {
     if (!inOther) return;
     GameObject *zone = inOther->gameObject();
-    // Fall zone.
-    if (zone->tag().find("Fall") != std::string::npos && canDetectFall) {
+    const bool finished = playerState == PlayerStates::GameComplete;
+    // Fall zone (not after the finish: the run-out past the gate may end over the catch-all zone).
+    if (zone->tag().find("Fall") != std::string::npos && canDetectFall && !finished) {
         canDetectFall = false;
         Invoke("RespawnAtCheckPoint", 3.0f);
         if (CameraController *c = camScript.Get()) c->followPlayer = followplayerState::Stop;
@@ -328,8 +386,12 @@ void bikeController::OnTriggerEnter(Collider *inOther) {
     // Checkpoint: its first child is the respawn point. The last one touched wins.
     if (zone->name().find("CheckPoint") != std::string::npos && zone->transform()->childCount() > 0)
         CurrentCheckPoint = zone->transform()->GetChild(0);
-    // Finish: fires once, because the trigger switches itself off.
-    if (zone->name().find("LevelComplete") != std::string::npos) {
+    // Finish: fires once. The trigger switches itself off, but when the bike's frame and rider both
+    // enter it in one physics step both entries are already on their way, so the state says it too.
+    // A respawn scheduled by a crash just before the gate is called off: the ride is over.
+    if (zone->name().find("LevelComplete") != std::string::npos && !finished) {
+        playerState = PlayerStates::GameComplete;
+        CancelInvoke("RespawnAtCheckPoint");
         PlayerSingleShotSound("GameComplete");
         inOther->SetEnabled(false);
         if (KestEvents::OnGameComplete.HasSubscribers()) KestEvents::OnGameComplete.Raise();
@@ -337,8 +399,9 @@ void bikeController::OnTriggerEnter(Collider *inOther) {
 }
 
 void bikeController::RespawnAtCheckPoint() {
-    if (IsGameOver) return;
+    if (IsGameOver || playerState == PlayerStates::GameComplete) return;
     canDetectFall = true;
+    wedgedCrash = false;
     if (KestEvents::OnPlayerRespawn.HasSubscribers()) KestEvents::OnPlayerRespawn.Raise();
     Rigidbody *rb = bikeRigidBody.Get();
     if (GameObject *r = RagdollObject.Get()) r->transform()->SetParent(thisTrans());

@@ -8,7 +8,13 @@
 //
 // States: Idle after waking, Alive from OnGameStart (or a respawn), none while falling after a fall
 // zone, GameOver once the fifth respawn is used (it then raises OnGameEnd once and disables itself),
-// and disabled at the finish (OnGameComplete).
+// and GameComplete at the finish, where it disables itself (OnGameComplete). Nothing crashes or
+// respawns a completed ride: the finish fires once, calls off a respawn a crash had scheduled, and
+// later fall zones and obstacles are ignored.
+//
+// A bike the player drives for 4 s (throttle or reverse held) that stays put all the while (wedged: a wheel caught in the ground, the
+// frame across a lip) crashes like an obstacle hit and respawns at the last checkpoint, so no ride
+// ever needs a restart.
 #pragma once
 
 #include "game/framework/Kest.h"
@@ -74,6 +80,8 @@ public:
     bool isVechileOnground = false;
     bool canDetectFall = true;
     std::vector<eng::Ref<eng::Rigidbody>> ChildRigidBody;
+    /// The current crash is a wedged bike taken off (for the ride log); cleared at the respawn.
+    bool wedgedCrash = false;
 
     void Awake() override;
     void Start() override;
@@ -97,6 +105,9 @@ public:
 
     eng::WheelCollider *FrontWheel() const;
     eng::WheelCollider *RearWheel() const;
+    /// Motor off and the brakes of a bike at rest on both wheels (the level controller stops a
+    /// finished bike with it).
+    void HoldStill();
 
 private:
     void AliveStep();
@@ -104,4 +115,11 @@ private:
     void UpdateWheelVisuals();
     bool Grounded(int inWheel) const;
     void SetBothTorques(float inMotor);
+    void WatchForWedging(const eng::Vec3 &inPosition, float inDt);
+    /// The rider comes off: sounds, tumbling bike, ragdoll, respawn in 2 s.
+    void Crash();
+
+    eng::Vec3 mWedgeAnchor;
+    bool mWedgeAnchored = false;
+    float mWedgedFor = 0.0f;
 };

@@ -184,6 +184,8 @@ json Level(const json &inDesc, int inNumber) {
     b.theme = ThemeOf(world);
     b.seed = 77u + (uint32_t)inNumber * 31u;
     b.root = Obj("Level_" + std::string(inNumber < 10 ? "0" : "") + std::to_string(inNumber));
+    // The level's world travels with it: the level controller chooses the music by it.
+    Add(b.root, {{"type", "LevelTemplate"}, {"world", world}});
     json spawn = Obj("StartSpawnPoint");
     spawn["tag"] = "StartSpawnPoint";
     Pose(spawn, {4.0f, 0.3f, 0});

@@ -1,10 +1,11 @@
-// PhysicsWorld: ray casts.
+// PhysicsWorld: ray casts and sphere sweeps.
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Assert.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/WorldImpl.h"
 
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cmath>
@@ -63,7 +64,80 @@ private:
     uint32_t mIgnoreSlot = kNoSlot;
 };
 
+/// The sweep's counterpart of ClosestFilteredRay: same filter, same resolution of compound children.
+class ClosestFilteredSweep final : public btCollisionWorld::ConvexResultCallback {
+public:
+    ClosestFilteredSweep(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) : mImpl(inImpl), mFilter(inFilter) {
+        const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
+        mIgnoreSlot = ignore ? inFilter.ignoreBody.index : kNoSlot;
+    }
+
+    bool needsCollision(btBroadphaseProxy *inProxy) const override {
+        auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
+        PhysicsWorld::Impl::ObjectInfo info = mImpl.Describe(o);
+        if (info.body != kNoSlot && info.body == mIgnoreSlot) return false;
+        if (!info.detect) return false;
+        if (info.trigger && mFilter.ignoreTriggers) return false;
+        return (info.layerBits & mFilter.layerMask) != 0;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult &inResult, bool inNormalInWorldSpace) override {
+        if (inResult.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const btCollisionObject *o = inResult.m_hitCollisionObject;
+        uint32_t slot = kNoSlot;
+        if (o->getUserIndex2() == kBodyObject) {
+            int child = inResult.m_localShapeInfo ? inResult.m_localShapeInfo->m_triangleIndex : -1;
+            slot = mImpl.ResolveCollider(o, child);
+            if (slot == kNoSlot || !((mFilter.layerMask >> mImpl.mColliders.At(slot).layer) & 1u)) return m_closestHitFraction;
+        } else {
+            slot = static_cast<uint32_t>(o->getUserIndex());
+        }
+        m_closestHitFraction = inResult.m_hitFraction;
+        mSlot = slot;
+        mPoint = inResult.m_hitPointLocal;  // world space for sweeps, whatever the name says
+        mNormal = inNormalInWorldSpace ? inResult.m_hitNormalLocal : o->getWorldTransform().getBasis() * inResult.m_hitNormalLocal;
+        return inResult.m_hitFraction;
+    }
+
+    uint32_t mSlot = kNoSlot;
+    btVector3 mPoint{0, 0, 0};
+    btVector3 mNormal{0, 0, 0};
+
+private:
+    const PhysicsWorld::Impl &mImpl;
+    const RayFilter &mFilter;
+    uint32_t mIgnoreSlot = kNoSlot;
+};
+
 } // namespace
+
+bool PhysicsWorld::SphereCast(const Vec3 &inOrigin, float inRadius, const Vec3 &inDirection, float inMaxDistance,
+                              const RayFilter &inFilter, RayHit &outHit) const {
+    ENG_ASSERT(std::isfinite(inOrigin.x) && std::isfinite(inOrigin.y) && std::isfinite(inOrigin.z) &&
+                   std::isfinite(inDirection.x) && std::isfinite(inDirection.y) && std::isfinite(inDirection.z) &&
+                   std::isfinite(inRadius) && !std::isnan(inMaxDistance),
+               "physics input must be finite");
+    Vec3 dir = inDirection.Normalized();
+    float length = std::min(inMaxDistance, kMaxRayDistance);
+    if (dir == Vec3{} || !(length > 0.0f) || !(inRadius > 0.0f)) return false;
+    btSphereShape sphere(inRadius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(inOrigin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(inOrigin + dir * length));
+    ClosestFilteredSweep sweep(*mImpl, inFilter);
+    mImpl->mWorld->convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit() || sweep.mSlot == kNoSlot) return false;
+    const ColliderRec &c = mImpl->mColliders.At(sweep.mSlot);
+    Vec3 n = FromBt(sweep.mNormal).Normalized();
+    // The normal faces the sphere: against the direction of travel.
+    if (Dot(n, dir) > 0.0f) n = -n;
+    outHit.distance = sweep.m_closestHitFraction * length;
+    outHit.point = FromBt(sweep.mPoint);
+    outHit.normal = n;
+    outHit.collider = mImpl->ColliderHandle(sweep.mSlot);
+    outHit.body = mImpl->BodyHandle(c.body);
+    outHit.colliderUserData = c.userData;
+    return true;
+}
 
 bool PhysicsWorld::RayCast(const Vec3 &inOrigin, const Vec3 &inDirection, float inMaxDistance, const RayFilter &inFilter,
                            RayHit &outHit) const {

@@ -273,6 +273,69 @@ TEST(WheelSuspension, RayIgnoresTheOwnBodyAndTriggers) {
     EXPECT_EQ(hit.collider, (ColliderId{1, 1})); // the track
 }
 
+TEST(WheelSuspension, ATiltedWheelStandsOnTheGroundNotInIt) {
+    // Up on the back wheel, the suspension points back and down. The tyre still touches the ground
+    // with the lowest point of its round: the axle stays a radius above it, wherever along the
+    // suspension that is (a ray down the suspension let it sink to radius x cos(tilt)).
+    const float tilts[] = {0.0f, 30.0f, 50.0f, 65.0f};
+    for (float tilt : tilts) {
+        SCOPED_TRACE(tilt);
+        WheelDesc wd = Wheel();
+        WheelRig rig(100, wd, kRolling | BodyConstraints::FreezePositionX);
+        rig.world.SetRotation(rig.body, Quat::Euler(-tilt, 90, 0));
+        rig.world.SetPosition(rig.body, {0, wd.radius + 0.3f, 0});
+        StepN(rig.world, 200);
+        ASSERT_TRUE(rig.Wheel().IsGrounded());
+        Vec3 pos;
+        Quat rot;
+        rig.Wheel().GetWorldPose(pos, rot);
+        EXPECT_NEAR(pos.y, wd.radius, 0.01f) << "axle height above the ground";
+        WheelHit hit;
+        ASSERT_TRUE(rig.Wheel().GetGroundHit(hit));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(hit.point.x, pos.x, 0.01f) << "the contact is under the axle, not along the suspension";
+    }
+}
+
+TEST(WheelSuspension, AWheelPushedIntoTheGroundComesBackOut) {
+    // The wheel's top (the axle at full compression) starts under the surface, as a front wheel does
+    // when a bike noses into the foot of a ramp: a ray from there finds no ground, and the body sat
+    // on its frame with the wheel buried for good. The tyre is found and eases back out.
+    WheelDesc wd = Wheel();
+    WheelRig rig(100, wd, kRolling | BodyConstraints::FreezePositionX);
+    rig.world.SetPosition(rig.body, {0, -0.12f, 0});
+    rig.world.SetVelocity(rig.body, {0, 0, 0});
+    rig.world.Step(kDt);
+    EXPECT_TRUE(rig.Wheel().IsGrounded()) << "the buried tyre still touches the ground";
+    float fastest = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        rig.world.Step(kDt);
+        fastest = std::max(fastest, rig.world.GetVelocity(rig.body).y);
+    }
+    Vec3 pos;
+    Quat rot;
+    rig.Wheel().GetWorldPose(pos, rot);
+    EXPECT_NEAR(pos.y, wd.radius, 0.01f) << "back on top of the ground";
+    EXPECT_NEAR(rig.Wheel().GetSuspensionExtension(), 0.15f - 100 * kG / 20000, 2e-3f) << "resting as usual";
+    EXPECT_LT(fastest, 1.6f) << "eased out, not fired out";
+}
+
+TEST(WheelSuspension, UpsideDownTheWheelsCarryNothing) {
+    // A body on its back: its wheels' suspension points at the sky, and a sweep started from above
+    // the wheel can begin below the road. Ground under a wheel only ever carries it from below.
+    WheelDesc wd = Wheel();
+    WheelRig rig(100, wd, kRolling | BodyConstraints::FreezePositionX);
+    rig.world.SetRotation(rig.body, Quat::Euler(180, 90, 0));
+    for (float height : {0.55f, 0.65f, 0.8f, 0.95f}) {  // the frame box clear of the road
+        SCOPED_TRACE(height);
+        rig.world.SetPosition(rig.body, {0, height, 0});
+        rig.world.SetVelocity(rig.body, {0, 0, 0});
+        rig.world.Step(kDt);
+        EXPECT_FALSE(rig.Wheel().IsGrounded());
+        EXPECT_LT(rig.world.GetVelocity(rig.body).y, 0.0f) << "nothing pushes it up: it only falls";
+    }
+}
+
 TEST(WheelPose, SpinFollowsTheDistanceRolled) {
     const float r = 0.3f;
     WheelRig rig(100, Wheel(r, 10), kRolling);

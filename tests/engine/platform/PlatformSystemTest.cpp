@@ -206,6 +206,10 @@ TEST_F(PlatformSystemTest, ControllerButtonsMapOntoSubmitAndTheBackKey) {
         EXPECT_TRUE(In().GetKeyDown(c.key));
         if (std::string(c.button) == "a") {
             EXPECT_TRUE(In().GetButton("Submit"));
+            EXPECT_TRUE(In().GetButtonDown("Submit"));
+            Frame();
+            EXPECT_TRUE(In().GetButton("Submit")) << "held";
+            EXPECT_FALSE(In().GetButtonDown("Submit")) << "pressed once, not again every frame it is held";
         }
         mPlatform->Apply(Pad(PlatformEventType::ControllerButtonUp, c.button));
         Frame();

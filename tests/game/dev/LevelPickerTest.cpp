@@ -12,7 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/services/RecordingDeviceServices.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,29 @@ TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
         EXPECT_EQ(session->level, level) << "\"Level12\" must not also fire the Level1 button";
         EXPECT_FALSE(session->started) << "the ride waits for the first tap or key";
     }
+}
+
+TEST_F(LevelPicker, AHeldPadButtonRunsTheSelectedButtonOnce) {
+    // A pad's A held for a tenth of a second, as a thumb presses it: the held "Submit" counted as a
+    // new press every frame and ran the button's action six times.
+    RecordingDeviceServices device;
+    DeviceServices *previous = DeviceServices::SetCurrent(&device);
+    PlatformSystem pad(nullptr, engine().input());
+    EventSystem::SetSelected(Obj("Quit"));
+    PlatformEvent a;
+    a.name = "a";
+    a.type = PlatformEventType::ControllerButtonDown;
+    pad.Apply(a);
+    Step(6);
+    a.type = PlatformEventType::ControllerButtonUp;
+    pad.Apply(a);
+    Step(3);
+    // Pressed again: a second press is a second action.
+    a.type = PlatformEventType::ControllerButtonDown;
+    pad.Apply(a);
+    Step(2);
+    DeviceServices::SetCurrent(previous);
+    EXPECT_EQ(device.quitRequests, 2);
 }
 
 TEST_F(LevelPicker, QuitButtonAndBackKeyEndTheRun) {

@@ -141,17 +141,65 @@ TEST_F(Bike, AgainstAWallTheThrottlePushesOnceEveryThreeTenthsOfASecond) {
     EXPECT_LT(player->transform()->position().x, 59.0f) << "the wall still holds the bike";
 }
 
+TEST_F(Bike, ABikeDrivenButHeldInPlaceFourSecondsComesOffAndGoesOnFromTheCheckpoint) {
+    // The wall is no obstacle and the pushes cannot shift it: without a way out the player would
+    // have to restart the level. Waiting with the throttle shut is not being stuck.
+    ObjAny("Wall")->SetActive(true);
+    Go();
+    Settle();
+    rb->SetPosition({59.2f - 1.2f, rb->position().y, 0});
+    StepPhysics(2);
+    StepPhysics(500);  // ten seconds waiting at the wall
+    EXPECT_TRUE(bike->canDetectFall) << "no crash without the throttle";
+    Axes(0, 1);
+    int crashStep = -1;
+    for (int step = 0; step < 300 && crashStep < 0; ++step) {
+        StepPhysics(1);
+        if (!bike->canDetectFall) crashStep = step;
+    }
+    ASSERT_GE(crashStep, 0) << "still wedged after six seconds of throttle";
+    EXPECT_GE(crashStep, 195) << "four seconds of trying first";
+    EXPECT_LE(crashStep, 250) << "the first push may shift it a little first";
+    EXPECT_TRUE(bike->wedgedCrash);
+    EXPECT_TRUE(bike->RagdollObject->activeSelf()) << "the player sees the rider come off";
+    EXPECT_FALSE(bike->PlayerObject->activeSelf());
+    const int retries = Kest::RetryCountLeft;
+    StepPhysics(110);  // the crash's two seconds
+    EXPECT_EQ(Kest::RetryCountLeft, retries + 1) << "it counts as a crash";
+    EXPECT_TRUE(bike->canDetectFall);
+    EXPECT_FALSE(bike->wedgedCrash);
+    EXPECT_NEAR(rb->position().x, 0.0f, 0.5f) << "back at the start, the last checkpoint";
+}
+
 TEST_F(Bike, TheUnstickingPushIsFifteenThousandNewtonsTimesTheMultiplier) {
-    // In the air nothing else pushes along x, so the push shows whole in the velocity.
+    // In the air nothing else pushes along x, so the push shows whole in the velocity. The push only
+    // comes while the bike touches something, so the bike is told it does (no contact in the air
+    // clears it).
     Go();
     rb->SetPosition({20, 40, 0});
     rb->SetRotation(Quat::Euler(0, 90, 0));
     rb->SetVelocity({0, 0, 0});
     in->VerticalAxis = in->targetVerticalAxis = 1;
+    bike->isVechileOnground = true;
     float before = rb->velocity().x;
     for (int step = 0; step < 16; ++step) StepPhysics(1);
     float jump = rb->velocity().x - before;
     EXPECT_NEAR(jump, 15000.0f * bike->SpeedMultipler * 0.02f / rb->mass, 0.05f);
+}
+
+TEST_F(Bike, InTheAirTheThrottleNeverPushesTheBikeAlongItsAxis) {
+    // Flying nose up with hardly any speed along x, as after a loop over the bars: the throttle held
+    // pushed the bike along its own axis every 0.3 s, up and up for good.
+    Go();
+    rb->SetPosition({20, 40, 0});
+    rb->SetRotation(Quat::Euler(-90, 90, 0));
+    rb->SetVelocity({0, 0, 0});
+    rb->SetAngularVelocity({0, 0, 0});
+    in->VerticalAxis = in->targetVerticalAxis = 1;
+    ASSERT_FALSE(bike->isVechileOnground);
+    StepPhysics(50);  // a second, three pushes' worth
+    EXPECT_LT(rb->velocity().y, -9.0f) << "it falls as anything thrown up does";
+    EXPECT_LT(rb->position().y, 40.0f);
 }
 
 TEST_F(Bike, InTheAirLeaningBackTurnsTwiceAsFastAsLeaningForward) {

@@ -1,6 +1,7 @@
 #include "RideFixture.h"
 
 #include "game/dev/Autopilot.h"
+#include "game/dev/PersonKeys.h"
 #include "game/dev/RideSession.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/game_data.h"
@@ -15,6 +16,7 @@ using namespace eng;
 void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     // Every ride in a fresh engine: clocks from zero and a new physics world, as in a run of the game.
     ResetEngine();
+    mKeys = nullptr;
     GameStatics::ResetAll();
     game_data::Instance()->level_no = inLevel;
     RideSession::requestedAutoStart = true;
@@ -24,6 +26,34 @@ void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     mWatch = runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>();
     Step(1);
+}
+
+void RideFixture::StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopilot) {
+    ResetEngine();
+    GameStatics::ResetAll();
+    mKeys = engine().AddSystem(std::make_unique<PersonKeys>(engine().input(), inSeed));
+    mKeys->LeadIn(engine());
+    game_data::Instance()->level_no = inLevel;
+    RideSession::requestedAutoStart = true;
+    LoadScene("Airport_1");
+    RideSession::requestedAutoStart = false;
+    GameObject *runner = GameObject::Create("RideRunner");
+    mWatch = runner->AddComponent<RideWatch>();
+    if (inAutopilot) runner->AddComponent<Autopilot>()->pressKeys = true;
+    mKeys->Play({});
+}
+
+void RideFixture::Frame() {
+    if (mKeys)
+        engine().RunFrame(mKeys->NextFrame());
+    else
+        Step(1);
+}
+
+void RideFixture::FramesFor(double inSeconds) {
+    if (!mKeys) return StepSeconds(inSeconds);
+    const double until = mKeys->now() + inSeconds;
+    while (mKeys->now() < until) Frame();
 }
 
 bikeController *RideFixture::bike() {
@@ -37,6 +67,11 @@ Rigidbody *RideFixture::bikeBody() {
 }
 
 bool RideFixture::RideToEnd(double inSeconds) {
+    if (mKeys) {
+        const double until = mKeys->now() + inSeconds;
+        while (mKeys->now() < until && !mWatch->finished && !mWatch->gameOver) Frame();
+        return mWatch->finished;
+    }
     int frames = (int)(inSeconds * 60.0);
     for (int i = 0; i < frames && !mWatch->finished && !mWatch->gameOver; ++i) Step(1);
     return mWatch->finished;

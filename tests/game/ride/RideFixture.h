@@ -8,6 +8,7 @@
 
 class bikeController;
 class Autopilot;
+class PersonKeys;
 namespace eng {
 class Rigidbody;
 }
@@ -16,6 +17,15 @@ class RideFixture : public eng::test::GameFixture {
 public:
     /// Loads the ride scene with `inLevel` built and started (the clock running).
     void StartLevel(int inLevel, bool inAutopilot);
+    /// The same, ridden with a person's keys: a PersonKeys with `inSeed` leads in with menu frames,
+    /// and from then on every frame (Frame, RideToEnd) takes a window's time. With `inAutopilot` the
+    /// autopilot presses the keys; otherwise play a script on keys().
+    void StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopilot);
+    PersonKeys *keys() { return mKeys; }
+    /// One frame: a window's frame time when riding with keys, else the headless one.
+    void Frame();
+    /// Frames until `inSeconds` of frame time have passed.
+    void FramesFor(double inSeconds);
     bikeController *bike();
     eng::Rigidbody *bikeBody();
     RideWatch *watch() { return mWatch; }
@@ -24,4 +34,5 @@ public:
 
 protected:
     RideWatch *mWatch = nullptr;
+    PersonKeys *mKeys = nullptr;
 };

@@ -239,12 +239,15 @@ int Runtime::RunRide() {
         mEngine->RunFrame(0.0);
     }
     int level = session ? session->level : 0;
+    // Crashes of a wedged bike (taken off for not moving under throttle) are counted apart as well.
+    char wedged[32] = "";
+    if (watch->wedged > 0) std::snprintf(wedged, sizeof wedged, " (%d wedged)", watch->wedged);
     if (watch->finished)
-        std::printf("level %d: finished in %.2f s, respawns %d\n", level, watch->raceTime(), watch->respawns);
+        std::printf("level %d: finished in %.2f s, respawns %d%s\n", level, watch->raceTime(), watch->respawns, wedged);
     else if (watch->gameOver)
-        std::printf("level %d: game over after %d respawns\n", level, watch->respawns);
+        std::printf("level %d: game over after %d respawns%s\n", level, watch->respawns, wedged);
     else
-        std::printf("level %d: not finished after %.0f s, respawns %d\n", level, elapsed, watch->respawns);
+        std::printf("level %d: not finished after %.0f s, respawns %d%s\n", level, elapsed, watch->respawns, wedged);
     if (auto *replay = eng::FindObjectOfType<RideReplay>()) {
         if (replay->firstMismatch >= 0)
             std::printf("replay: differs from the record at physics step %ld\n", replay->firstMismatch);

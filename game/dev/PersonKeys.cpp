@@ -103,7 +103,8 @@ std::optional<KeyScript> KeyScript::FromThrottleSpec(std::string_view inSpec, st
     if (!ParseDouble(rest.substr(0, colon), share)) return fail();
     if (colon != std::string_view::npos && !ParseDouble(rest.substr(colon + 1), period)) return fail();
     if (!(share > 0 && share <= 1) || !(period >= 0.1 && period <= 10)) return fail();
-    return Throttle((float)share, (float)period, kLongestScript);
+    // An hour of pulses: far longer than any ride the runner lets run.
+    return Throttle((float)share, (float)period, 3600.0);
 }
 
 // --- WindowFrames ----------------------------------------------------------------------------------

@@ -31,11 +31,15 @@ void RideLog::OnDisable() {
 void RideLog::Update() {
     // No hub event marks a crash: the bike hands the rider to the ragdoll, so watch for that.
     if (!mRiding) return;
-    bool ragdoll = false;
+    bool ragdoll = false, wedged = false;
     if (GameObject *p = FindWithTag("Player"))
-        if (auto *bike = p->GetComponent<bikeController>())
+        if (auto *bike = p->GetComponent<bikeController>()) {
             if (GameObject *r = bike->RagdollObject.Get()) ragdoll = r->activeInHierarchy();
-    if (ragdoll && !crashed) Log::Info("ride: crash at {:.2f} s", Time::timeAsDouble() - startTime);
+            wedged = bike->wedgedCrash;
+        }
+    if (ragdoll && !crashed)
+        Log::Info("ride: crash at {:.2f} s{}", Time::timeAsDouble() - startTime,
+                  wedged ? " (wedged: the bike did not move for 4 s of throttle)" : "");
     crashed = ragdoll;
 }
 

@@ -2,7 +2,8 @@
 // one (tools/play_session.sh reads them):
 //
 //   ride: start                  OnGameStart
-//   ride: crash                  the rider came off (the ragdoll took over)
+//   ride: crash at 3.21 s        the rider came off (the ragdoll took over); "(wedged: ...)" follows
+//                                when the bike was taken off for not moving under throttle
 //   ride: respawn N              OnPlayerRespawn; N counts the respawns of this ride
 //   ride: finish 12.34 s         OnGameComplete, with the ride's game time since the start
 //   ride: game over              OnGameEnd

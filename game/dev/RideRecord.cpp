@@ -2,6 +2,7 @@
 
 #include "game/framework/KestEvents.h"
 #include "game/ride/InputController.h"
+#include "game/ride/bikeController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -80,6 +81,11 @@ void RideWatch::OnDisable() {
 }
 void RideWatch::FixedUpdate() {
     if (started && !finished && !gameOver) ++steps;
+    bool wedgedNow = false;
+    if (GameObject *p = FindWithTag("Player"))
+        if (auto *bike = p->GetComponent<bikeController>()) wedgedNow = bike->wedgedCrash;
+    if (wedgedNow && !mWasWedged) ++wedged;
+    mWasWedged = wedgedNow;
 }
 void RideWatch::OnGameStart(const Sender &, const KestEventArgs &) {
     started = true;

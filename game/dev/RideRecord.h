@@ -38,6 +38,7 @@ public:
     bool started = false, finished = false, gameOver = false;
     double startTime = 0, finishTime = 0;
     int respawns = 0;
+    int wedged = 0;  // crashes of a bike that did not move under throttle (bikeController::wedgedCrash)
     int steps = 0;  // physics steps since the start
     double raceTime() const { return finished ? finishTime - startTime : 0.0; }
 
@@ -48,6 +49,9 @@ public:
     void OnPlayerRespawn(const Sender &, const KestEventArgs &);
     void OnGameComplete(const Sender &, const KestEventArgs &);
     void OnGameEnd(const Sender &, const KestEventArgs &);
+
+private:
+    bool mWasWedged = false;
 };
 
 class RideRecorder : public eng::Behaviour {

@@ -226,11 +226,13 @@ void bikeController::AliveStep() {
     }
     if (isFootDown && speed > 2.0f) isFootDown = false;
 
-    // 8. In-air lean: a degree of pitch per step forward, two back.
+    // 8. In-air lean: a degree of pitch per step forward, two back, about the bike's own axle. Added
+    // to Euler angles read back from the rotation, a lean through a loop (pitch past 90 degrees, where
+    // those angles fold over) turned the bike out of its plane, and it landed yawed, its tyres
+    // braking it sideways to a crawl.
     if (!rearGrounded) {
         if (horizontal < 0) horizontal *= 2.0f;
-        Vec3 e = rb->rotation().EulerAngles();
-        rb->SetRotation(Quat::Euler(e.x + horizontal, e.y, e.z));
+        rb->SetRotation(rb->rotation() * Quat::AngleAxis(horizontal, Vec3::Right()));
     }
 
     // 9. Self-righting toward upright, facing +x, while leaning with a wheel off the ground.

@@ -222,6 +222,32 @@ TEST_F(Bike, InTheAirLeaningBackTurnsTwiceAsFastAsLeaningForward) {
     }
 }
 
+TEST_F(Bike, LeaningThroughALoopInTheAirKeepsTheBikeInItsPlane) {
+    // Thrown into a backward loop off a lip and leaning back the whole way round: past 90 degrees of
+    // pitch the bike's Euler angles fold over, and adding the lean to them turned the bike out of the
+    // ride plane.
+    Go();
+    rb->SetPosition({20, 200, 0});
+    rb->SetRotation(Quat::Euler(0, 90, 0));
+    rb->SetVelocity({0, 0, 0});
+    rb->SetAngularVelocity(rb->rotation() * Vec3::Right() * -20.0f);
+    in->horizontalAxis = in->targetHorizontalAxis = -1;
+    float turned = 0, last = Pitch();
+    for (int step = 0; step < 300; ++step) {
+        StepPhysics(1);
+        const Vec3 f = rb->rotation() * Vec3::Forward();
+        const Vec3 axle = rb->rotation() * Vec3::Right();
+        ASSERT_LT(std::fabs(f.z), 1e-3f) << "out of the plane at step " << step;
+        ASSERT_GT(std::fabs(axle.z), 0.999f) << "the axle left the z axis at step " << step;
+        float d = Pitch() - last;
+        if (d > 180) d -= 360;
+        if (d < -180) d += 360;
+        turned += d;
+        last = Pitch();
+    }
+    EXPECT_LT(turned, -360.0f) << "a full loop back and more";
+}
+
 TEST_F(Bike, SpeedLimitsCutVelocityToTheCapsAndZeroZ) {
     Go();
     Settle();

@@ -1,5 +1,6 @@
 // The level checker: every shipped level is ridden by the autopilot from its start and from each of
-// its checkpoints to the finish. A level it cannot finish fails, and so does a checkpoint whose
+// its checkpoints to the finish, and from the start again with the autopilot pressing keys as a
+// person does in a window. A level it cannot finish fails, and so does a checkpoint whose
 // respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing.
 #include "RideFixture.h"
 
@@ -54,6 +55,21 @@ TEST_P(LevelChecker, TheAutopilotFinishesFromTheStart) {
     EXPECT_TRUE(RideToEnd(120.0)) << "level " << GetParam() << " not finished; respawns " << watch()->respawns
                                   << ", bike at x = " << bikeBody()->position().x;
     EXPECT_EQ(watch()->respawns, 0) << "the autopilot crashed on level " << GetParam();
+}
+
+TEST_P(LevelChecker, TheAutopilotFinishesWithAPersonsKeys) {
+    // The same rider with his thumb on the keys, as a window delivers them (PersonKeys): presses
+    // reach the bike two or three frames after he decides, and the frames take a window's times.
+    // Three windows' timings: each must get to the finish, and most without a crash.
+    int clean = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("frame seed " + std::to_string(seed));
+        StartLevelWithKeys(GetParam(), seed, true);
+        EXPECT_TRUE(RideToEnd(120.0)) << "level " << GetParam() << " not finished; respawns " << watch()->respawns
+                                      << ", bike at x = " << bikeBody()->position().x;
+        if (watch()->finished && watch()->respawns == 0) ++clean;
+    }
+    EXPECT_GE(clean, 2) << "the autopilot on the keys crashed in " << 3 - clean << " rides of 3 on level " << GetParam();
 }
 
 TEST_P(LevelChecker, EveryCheckpointRespawnsSafelyAndLeadsToTheFinish) {

@@ -5,6 +5,7 @@
 #include "game/ride/CameraController.h"
 #include "game/ride/GameController.h"
 #include "game/ride/InputController.h"
+#include "game/ride/LevelTemplate.h"
 #include "game/ride/RagDoll.h"
 #include "game/ride/RiderPose.h"
 #include "game/ride/TrackSegment.h"
@@ -23,6 +24,7 @@ void RegisterGameRideTypes() {
     TypeRegistry::Add<GameController>();
     TypeRegistry::Add<GameManager>();
     TypeRegistry::Add<InputController>();
+    TypeRegistry::Add<LevelTemplate>();
     TypeRegistry::Add<RagDollDataCopier>();
     TypeRegistry::Add<RagDollEnabler>();
     TypeRegistry::Add<RiderPose>();

@@ -69,7 +69,7 @@ class ClosestFilteredSweep final : public btCollisionWorld::ConvexResultCallback
 public:
     ClosestFilteredSweep(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) : mImpl(inImpl), mFilter(inFilter) {
         const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
-        mIgnoreSlot = ignore ? inFilter.ignoreBody.index : kNoSlot;
+        mIgnoreSlot = ignore ? inFilter.ignoreBody.Slot() : kNoSlot;
     }
 
     bool needsCollision(btBroadphaseProxy *inProxy) const override {

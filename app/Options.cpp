@@ -17,7 +17,7 @@ const char *UsageText() {
            "  --autopilot            with --ride: let the autopilot ride\n"
            "  --replay FILE          with --ride: replay a recorded ride\n"
            "  --record FILE          with --ride: record the ride's input to FILE\n"
-           "  --keys SPEC            with --ride: ride with key presses as a window delivers them, at a\n"
+           "  --keys HOW             with --ride: ride with key presses as a window delivers them, at a\n"
            "                         window's frame times: throttle:SHARE[:PERIOD] holds the up arrow for\n"
            "                         SHARE of every PERIOD seconds (default 0.5; 1 holds it throughout),\n"
            "                         autopilot lets the autopilot press the keys, anything else is a key\n"

@@ -187,7 +187,7 @@ bool Runtime::SetUpRide(std::string &outError) {
         if (mOptions.keys == "autopilot") {
             runner->AddComponent<Autopilot>()->pressKeys = true;
         } else if (mOptions.keys.rfind("throttle:", 0) == 0) {
-            auto s = KeyScript::FromThrottleSpec(mOptions.keys, outError);
+            auto s = KeyScript::FromThrottleOption(mOptions.keys, outError);
             if (!s) return false;
             script = std::move(*s);
         } else {

@@ -89,15 +89,15 @@ KeyScript KeyScript::Throttle(float inShare, float inPeriod, double inSeconds) {
     return s;
 }
 
-std::optional<KeyScript> KeyScript::FromThrottleSpec(std::string_view inSpec, std::string &outError) {
+std::optional<KeyScript> KeyScript::FromThrottleOption(std::string_view inOption, std::string &outError) {
     constexpr std::string_view kPrefix = "throttle:";
     auto fail = [&] {
-        outError = "--keys " + std::string(inSpec) +
+        outError = "--keys " + std::string(inOption) +
                    ": expected throttle:SHARE[:PERIOD] with SHARE in (0, 1] and PERIOD in [0.1, 10] seconds";
         return std::nullopt;
     };
-    if (inSpec.substr(0, kPrefix.size()) != kPrefix) return fail();
-    std::string_view rest = inSpec.substr(kPrefix.size());
+    if (inOption.substr(0, kPrefix.size()) != kPrefix) return fail();
+    std::string_view rest = inOption.substr(kPrefix.size());
     size_t colon = rest.find(':');
     double share = 0, period = 0.5;
     if (!ParseDouble(rest.substr(0, colon), share)) return fail();

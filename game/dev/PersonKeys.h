@@ -60,7 +60,7 @@ struct KeyScript {
     static KeyScript Throttle(float inShare, float inPeriod, double inSeconds);
     /// "throttle:SHARE" or "throttle:SHARE:PERIOD" as the command line gives it; nothing (and
     /// `outError`) when malformed or out of range (share in (0, 1], period in [0.1, 10] s).
-    static std::optional<KeyScript> FromThrottleSpec(std::string_view inSpec, std::string &outError);
+    static std::optional<KeyScript> FromThrottleOption(std::string_view inOption, std::string &outError);
 };
 
 /// Frame times of a window: a display at `inHz` with vsync, each frame's measured delta jittering by

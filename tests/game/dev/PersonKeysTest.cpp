@@ -48,13 +48,13 @@ TEST(KeyScript, RefusesWhatIsNotAScriptWithTheLineThatSaysSo) {
     }
 }
 
-TEST(KeyScript, ThrottleSpecsHoldOrFeatherTheUpArrow) {
+TEST(KeyScript, ThrottleOptionsHoldOrFeatherTheUpArrow) {
     std::string err;
-    auto held = KeyScript::FromThrottleSpec("throttle:1", err);
+    auto held = KeyScript::FromThrottleOption("throttle:1", err);
     ASSERT_TRUE(held) << err;
     ASSERT_EQ(held->events.size(), 1u) << "held from the start, never let go";
     EXPECT_TRUE(held->events[0].down);
-    auto feathered = KeyScript::FromThrottleSpec("throttle:0.6:0.8", err);
+    auto feathered = KeyScript::FromThrottleOption("throttle:0.6:0.8", err);
     ASSERT_TRUE(feathered) << err;
     ASSERT_GE(feathered->events.size(), 4u);
     EXPECT_EQ(feathered->events[0].key, KeyCode::UpArrow);
@@ -62,7 +62,7 @@ TEST(KeyScript, ThrottleSpecsHoldOrFeatherTheUpArrow) {
     EXPECT_NEAR(feathered->events[2].time, 0.8, 1e-6) << "pressed again a period on";
     for (const char *bad : {"throttle:0", "throttle:1.5", "throttle:x", "throttle:0.5:0.01", "throttle:0.5:20", "throttle:nan", "full"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(KeyScript::FromThrottleSpec(bad, err));
+        EXPECT_FALSE(KeyScript::FromThrottleOption(bad, err));
         EXPECT_NE(err.find("throttle:SHARE[:PERIOD]"), std::string::npos) << err;
     }
 }

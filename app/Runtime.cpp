@@ -5,8 +5,8 @@
 #include "game/dev/PersonKeys.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/game_starter.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -116,7 +116,6 @@ bool Runtime::Boot(std::string &outError) {
         }
         game_data::Instance()->level_no = level;
         mRideLevel = level;
-        RideSession::requestedAutoStart = true;
         if (mOptions.scene.empty()) mOptions.scene = "Airport_1";
     }
     // Ride events as log lines, for every ride of the run (people and scripts read them).
@@ -148,13 +147,13 @@ bool Runtime::Boot(std::string &outError) {
 }
 
 bool Runtime::SetUpRide(std::string &outError) {
-    auto *session = eng::FindObjectOfType<RideSession>();
-    if (!session) {
+    auto *starter = eng::FindObjectOfType<game_starter>();
+    if (!starter) {
         outError = "scene \"" + mOptions.scene + "\" is not a ride scene";
         return false;
     }
-    if (session->level != mRideLevel) {
-        outError = "there is no level " + mOptions.ride + " (levels 1 to " + std::to_string(session->levelCount()) + ")";
+    if (starter->levelBuilt != mRideLevel) {
+        outError = "there is no level " + mOptions.ride + " (levels 1 to " + std::to_string(starter->levelCount()) + ")";
         return false;
     }
     // Added after the level is built, so these run after the bike in every physics step.
@@ -175,13 +174,13 @@ bool Runtime::SetUpRide(std::string &outError) {
             outError = mOptions.replay + ": " + err;
             return false;
         }
-        if (tape->level != session->level) {
+        if (tape->level != starter->levelBuilt) {
             outError = mOptions.replay + " is a ride of level " + std::to_string(tape->level);
             return false;
         }
         runner->AddComponent<RideReplay>()->tape = std::move(*tape);
     }
-    if (!mOptions.record.empty()) runner->AddComponent<RideRecorder>()->tape.level = session->level;
+    if (!mOptions.record.empty()) runner->AddComponent<RideRecorder>()->tape.level = starter->levelBuilt;
     if (!mOptions.keys.empty()) {
         KeyScript script;
         if (mOptions.keys == "autopilot") {
@@ -216,15 +215,25 @@ bool Runtime::SetUpRide(std::string &outError) {
 
 int Runtime::RunRide() {
     auto *watch = eng::FindObjectOfType<RideWatch>();
-    auto *session = eng::FindObjectOfType<RideSession>();
+    auto *starter = eng::FindObjectOfType<game_starter>();
+    const int level = starter ? starter->levelBuilt : 0;
+    // The ride starts as a player starts it: a tap on the tap-to-play panel (press, then release).
+    eng::InputState &input = mEngine->input();
+    const eng::Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
     // Five minutes of ride (in frames at the headless frame time; with --keys, in the window's time).
     const double kLongestRide = 300.0;
     const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
     int frames = 0;
     double elapsed = 0;
     // A finished ride runs on for two seconds (the bike rolls out), a failed one ends at once.
-    double tail = -1;
-    while (frames < budget && tail != 0 && (!mKeys || mOptions.frames >= 0 || elapsed < kLongestRide)) {
+    auto *starter = eng::FindObjectOfType<game_starter>();
+    const int level = starter ? starter->levelBuilt : 0;
+    // The ride starts as a player starts it: a tap on the tap-to-play panel (press, then release).
+    eng::InputState &input = mEngine->input();
+    const eng::Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
+    // Five minutes of ride (in frames at the headless frame time; with --keys, in the window's time).
+    const double kLongestRide = 300.0;
+    const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
         if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         const double delta = mKeys ? mKeys->NextFrame() : mEngine->config().headlessFrameTime;
         mEngine->RunFrame(delta);
@@ -238,7 +247,6 @@ int Runtime::RunRide() {
         mRender->RequestScreenshot(mOptions.screenshot);
         mEngine->RunFrame(0.0);
     }
-    int level = session ? session->level : 0;
     // Crashes of a wedged bike (taken off for not moving under throttle) are counted apart as well.
     char wedged[32] = "";
     if (watch->wedged > 0) std::snprintf(wedged, sizeof wedged, " (%d wedged)", watch->wedged);

@@ -15,8 +15,8 @@
 // BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/game_starter.h"
 
 #include "bench/BenchWindow.h"
 #include "engine/audio/AudioSource.h"
@@ -65,8 +65,9 @@ std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderS
 
 bool StartRide(Engine &ioEngine, std::string &outError) {
     game_data::Instance()->level_no = kLevel;
-    RideSession::requestedAutoStart = true;
     if (!ioEngine.scenes().LoadNow("Airport_1", &outError)) return false;
+    // The tap to play, without the frames a tap takes.
+    if (auto *starter = FindObjectOfType<game_starter>()) starter->start_the_game();
     GameObject::Create("Pilot")->AddComponent<Autopilot>();
     return true;
 }

@@ -4,8 +4,8 @@
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideRecord.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/game_starter.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/audio/AudioSource.h"
@@ -36,8 +36,9 @@ std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
     e->AddSystem(std::make_unique<UiSystem>());
     e->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));
     game_data::Instance()->level_no = inLevel;
-    RideSession::requestedAutoStart = true;
     e->scenes().LoadNow("Airport_1");
+    // The tap to play, without the frames a tap takes.
+    if (auto *starter = FindObjectOfType<game_starter>()) starter->start_the_game();
     GameObject *runner = GameObject::Create("RideRunner");
     runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>();

@@ -4,13 +4,16 @@
 #include "game/audio/RegisterGameAudioTypes.h"
 #include "game/audio/SoundController.h"
 #include "game/dev/RegisterGameDevTypes.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/Kest.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/KestResolutionManager.h"
 #include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/RegisterGameFrontEndTypes.h"
+#include "game/hud/INGameUI.h"
+#include "game/hud/RegisterGameHudTypes.h"
+#include "game/ride/GameController.h"
 #include "game/ride/RegisterGameRideTypes.h"
 
 void RegisterGame() {
@@ -18,6 +21,8 @@ void RegisterGame() {
     RegisterGameFrameworkTypes();
     RegisterGameAudioTypes();
     RegisterGameRideTypes();
+    RegisterGameHudTypes();
+    RegisterGameFrontEndTypes();
     RegisterGameDevTypes();
     art::RegisterArt();
     // Every static that lives across scenes, by owner (GameStatics::ResetAll puts them back).
@@ -27,5 +32,6 @@ void RegisterGame() {
     KestResolutionManager::RegisterStatics();
     game_data::RegisterStatics();
     SoundController::RegisterStatics();
-    RideSession::RegisterStatics();
+    GameManager::RegisterStatics();
+    INGameUI::RegisterStatics();
 }

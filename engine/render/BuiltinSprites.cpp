@@ -33,6 +33,84 @@ float ArrowRight(float u, float v) {
     return std::min(shaft, std::min(upper, lower));
 }
 
+// The icons below are drawn in a unit square (0..1, y down) and return distances in that unit.
+float Circle(float u, float v, float cx, float cy, float r) { return std::hypot(u - cx, v - cy) - r; }
+
+/// The signed distance to a convex polygon (corners in either order), negative inside.
+float Polygon(float u, float v, const float (*inPoints)[2], int inCount) {
+    float area = 0.0f;
+    for (int i = 0; i < inCount; ++i) {
+        const float *a = inPoints[i], *b = inPoints[(i + 1) % inCount];
+        area += a[0] * b[1] - b[0] * a[1];
+    }
+    const float side = area > 0.0f ? 1.0f : -1.0f;
+    float d = -1e9f;
+    for (int i = 0; i < inCount; ++i) {
+        const float *a = inPoints[i], *b = inPoints[(i + 1) % inCount];
+        float ex = b[0] - a[0], ey = b[1] - a[1], len = std::hypot(ex, ey);
+        d = std::max(d, side * ((u - a[0]) * ey - (v - a[1]) * ex) / len);
+    }
+    return d;
+}
+
+// A circular arrow: three quarters of a ring, open at the top right, with its head at the top.
+float Restart(float u, float v) {
+    const float cx = 0.5f, cy = 0.53f, r = 0.28f, w = 0.07f;
+    float ring = std::fabs(std::hypot(u - cx, v - cy) - r) - w;
+    // The gap: the quarter between "up" and "right" (screen y grows downward).
+    const float a = std::atan2(-(v - cy), u - cx);  // 0 right, pi/2 up
+    if (a > 0.15f && a < 1.45f) ring = std::max(ring, 0.02f);
+    const float head[3][2] = {{0.54f, 0.1f}, {0.54f, 0.40f}, {0.74f, 0.25f}};
+    return std::min(ring, Polygon(u, v, head, 3));
+}
+
+float Home(float u, float v) {
+    const float roof[3][2] = {{0.5f, 0.14f}, {0.12f, 0.5f}, {0.88f, 0.5f}};
+    float house = std::min(Polygon(u, v, roof, 3), Box(u, v, 0.5f, 0.66f, 0.26f, 0.2f, 0.02f));
+    float door = Box(u, v, 0.5f, 0.74f, 0.07f, 0.13f, 0.01f);
+    return std::max(house, -door);
+}
+
+float SpeakerBody(float u, float v) {
+    const float cone[4][2] = {{0.2f, 0.38f}, {0.2f, 0.62f}, {0.52f, 0.84f}, {0.52f, 0.16f}};
+    return std::min(Box(u, v, 0.2f, 0.5f, 0.09f, 0.12f, 0.02f), Polygon(u, v, cone, 4));
+}
+
+float Speaker(float u, float v) {
+    float waves = 1e9f;
+    for (float r : {0.18f, 0.32f}) {
+        float arc = std::fabs(Circle(u, v, 0.52f, 0.5f, r)) - 0.045f;
+        if (u < 0.56f || std::fabs(v - 0.5f) > (u - 0.52f) * 1.1f) arc = std::max(arc, 0.03f);
+        waves = std::min(waves, arc);
+    }
+    return std::min(SpeakerBody(u, v), waves);
+}
+
+float SpeakerOff(float u, float v) {
+    float cross = std::min(Segment(u, v, 0.64f, 0.36f, 0.9f, 0.64f), Segment(u, v, 0.64f, 0.64f, 0.9f, 0.36f)) - 0.05f;
+    return std::min(SpeakerBody(u, v), cross);
+}
+
+// A five-pointed star: the distance to its ten edges, negative inside (even-odd test).
+float Star(float u, float v) {
+    float pts[10][2];
+    for (int i = 0; i < 10; ++i) {
+        const float angle = 3.14159265f * 0.2f * float(i);  // from "up", clockwise
+        const float r = i % 2 == 0 ? 0.42f : 0.18f;
+        pts[i][0] = 0.5f + r * std::sin(angle);
+        pts[i][1] = 0.54f - r * std::cos(angle);
+    }
+    float d = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = 9; i < 10; j = i++) {
+        d = std::min(d, Segment(u, v, pts[j][0], pts[j][1], pts[i][0], pts[i][1]));
+        if ((pts[i][1] > v) != (pts[j][1] > v) &&
+            u < (pts[j][0] - pts[i][0]) * (v - pts[i][1]) / (pts[j][1] - pts[i][1]) + pts[i][0])
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
 void Paint(Bitmap &outImage, const Distance &inShape) {
     const int n = kBuiltinSpriteSize;
     outImage.Resize(n, n, {255, 255, 255, 0});
@@ -81,6 +159,16 @@ bool BuildBuiltinSprite(std::string_view inName, Bitmap &outImage) {
             return std::min(Box(x, y, n * 0.34f, n * 0.5f, n * 0.1f, n * 0.32f, n * 0.03f),
                             Box(x, y, n * 0.66f, n * 0.5f, n * 0.1f, n * 0.32f, n * 0.03f));
         });
+    } else if (inName == "restart") {
+        Paint(outImage, unit(Restart, 0));
+    } else if (inName == "home") {
+        Paint(outImage, unit(Home, 0));
+    } else if (inName == "speaker") {
+        Paint(outImage, unit(Speaker, 0));
+    } else if (inName == "speaker_off") {
+        Paint(outImage, unit(SpeakerOff, 0));
+    } else if (inName == "star") {
+        Paint(outImage, unit(Star, 0));
     } else if (inName == "play") {
         Paint(outImage, [n](float x, float y) {
             // A triangle pointing right: the largest of the three edge distances.

@@ -19,7 +19,7 @@ void RegisterSounds() {
     using eng::SynthClipKind;
     using eng::Synth::Register;
     Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine);
-    for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin"})
+    for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin", "CheckPoint", "Respawn"})
         Register({cue, SynthClipKind::Cue, false}, &MakeCue);
     for (const char *song : {"AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music2",
                              "BG_Music3", "BG_Music4", "BG_Music5"})

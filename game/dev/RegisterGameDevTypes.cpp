@@ -4,7 +4,6 @@
 #include "game/dev/DevLevelPicker.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/ride/RegisterGameRideTypes.h"
 
@@ -21,5 +20,4 @@ void RegisterGameDevTypes() {
     TypeRegistry::Add<RideRecorder>();
     TypeRegistry::Add<RideReplay>();
     TypeRegistry::Add<RideWatch>();
-    TypeRegistry::Add<RideSession>();
 }

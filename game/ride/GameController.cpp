@@ -1,6 +1,7 @@
 #include "game/ride/GameController.h"
 
 #include "game/audio/SoundController.h"
+#include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
@@ -151,6 +152,8 @@ void GameController::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
 }
 
 // --- GameManager -----------------------------------------------------------------------------------
+
+void GameManager::RegisterStatics() { GameStatics::Add("GameManager::level_start_count", &level_start_count); }
 
 ENG_DEFINE_COMPONENT(GameManager)
 void GameManager::Reflect(TypeBuilder<GameManager> &t) {

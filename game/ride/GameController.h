@@ -48,7 +48,10 @@ class GameManager : public eng::Behaviour {
 public:
     static void Reflect(eng::TypeBuilder<GameManager> &t);
 
+    /// Level starts in this run (the level starter counts them).
     static int level_start_count;
+    /// Lists level_start_count with GameStatics.
+    static void RegisterStatics();
     std::vector<eng::PrefabRef> playerBlueprints;
     eng::Ref<eng::GameObject> Player;
 

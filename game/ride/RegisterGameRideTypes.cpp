@@ -9,6 +9,7 @@
 #include "game/ride/RagDoll.h"
 #include "game/ride/RiderPose.h"
 #include "game/ride/TrackSegment.h"
+#include "game/ride/Tutorial.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/TypeInfo.h"
@@ -29,5 +30,6 @@ void RegisterGameRideTypes() {
     TypeRegistry::Add<RagDollEnabler>();
     TypeRegistry::Add<RiderPose>();
     TypeRegistry::Add<TrackSegment>();
+    TypeRegistry::Add<Tutorial>();
     TypeRegistry::Add<bikeController>();
 }

@@ -62,8 +62,8 @@ int Bright(const eng::Bitmap &inImage, int inX, int inY, int inW, int inH) {
     return n;
 }
 
-TEST(WindowedRun, RideSceneFrameShowsSkyGroundAndTheTouchButtons) {
-    const fs::path png = TempPng("throttle_ride_frame.png");
+TEST(WindowedRun, RideSceneWaitsOnTapToPlayBelowTheRider) {
+    const fs::path png = TempPng("throttle_ride_start.png");
     const ChildRun r = Throttle("--scene Airport_1 --frames 90 --screenshot " + png.string());
     if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -75,7 +75,22 @@ TEST(WindowedRun, RideSceneFrameShowsSkyGroundAndTheTouchButtons) {
     const eng::Color sky = Mean(img, 400, 10, 480, 60);
     EXPECT_GT(sky.b, sky.r + 0.2f) << "the top of the frame is blue sky";
     EXPECT_GT(sky.b, 0.6f);
-    const eng::Color ground = Mean(img, 400, 470, 480, 60);
+    // TAP TO PLAY sits on its dark pill in the lower band, under the ground line, not on the rider.
+    EXPECT_GT(Bright(img, 480, 440, 320, 60), 800) << "TAP TO PLAY";
+    // No dark panel over the rider and the track ahead (the band from 28 % to 50 % of the height).
+    const eng::Color band = Mean(img, 300, 200, 680, 150);
+    EXPECT_GT(band.r + band.g + band.b, 1.2f) << "the rider's band shows the scene, not a panel";
+}
+
+TEST(WindowedRun, RideFrameShowsTheHudAndTheTouchButtons) {
+    const fs::path png = TempPng("throttle_ride_frame.png");
+    const ChildRun r = Throttle("--ride 3 --autopilot --frames 240 --screenshot " + png.string());
+    if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
+    ASSERT_EQ(r.exitCode, 1) << "240 frames do not finish a level: " << r.output;
+    eng::Bitmap img;
+    std::string err;
+    ASSERT_TRUE(eng::LoadImageFile(png.string(), img, &err)) << err;
+    const eng::Color ground = Mean(img, 400, 600, 480, 60);
     EXPECT_LT(ground.b, ground.r + 0.05f) << "below the horizon: grass, earth and track, not sky";
     // The four touch buttons: dark rounded squares with a white arrow in the middle.
     for (int x : {100, 260, 1020, 1180}) {
@@ -83,7 +98,11 @@ TEST(WindowedRun, RideSceneFrameShowsSkyGroundAndTheTouchButtons) {
         EXPECT_LT(face.r + face.g + face.b, 0.9f) << "button at " << x;
         EXPECT_GT(Bright(img, x - 35, 585, 70, 70), 150) << "arrow at " << x;
     }
-    EXPECT_GT(Bright(img, 440, 270, 400, 70), 800) << "TAP TO PLAY";
+    // The top bar: the clock and the respawn counter on the left, speaker and pause on the right.
+    EXPECT_GT(Bright(img, 40, 50, 300, 45), 150) << "the clock's digits";
+    EXPECT_GT(Bright(img, 380, 50, 150, 45), 60) << "the counter";
+    EXPECT_GT(Bright(img, 1196, 40, 44, 44), 100) << "the pause bars";
+    EXPECT_GT(Bright(img, 1096, 40, 44, 44), 100) << "the speaker";
 }
 
 TEST(WindowedRun, LevelPickerFrameShowsTitleAndLevelGrid) {

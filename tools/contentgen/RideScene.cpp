@@ -1,14 +1,195 @@
-// The ride scene: camera, light, level controller, touch controls and the ride session.
+// The ride scene "Airport_1": camera, light, level controller, the round's behaviours (level starter,
+// tutorial, HUD, results overlay) and its UI: the HUD with the touch controls, the tap-to-play panel
+// with the tutorial card, and the pause, won, failed, rate-us, doubled-coins and loading panels.
+//
+// UI is built from the prefabs under prefabs/ui/ (Card, Button, IconButton, Tile, Stat, Title,
+// Caption, Badge, TouchButton), so a look lives in its prefab; this file says where each piece goes
+// and what it says. Where the rider is on screen decides the layout: before the tap he stands at
+// about 40 % of the height with the ground at 50 %, while riding (and at the finish) the camera holds
+// him at about 58 % with the track ahead at his height. So the prompts sit in the lower band before
+// the tap, and every card afterwards in the top band (at most about 300 units of the 720 tall), clear
+// of him on 16:9 and 4:3 screens alike.
+//
+// Wake order matters and is the order of the root objects: the HUD ("InGameUI") wakes before the
+// level starter, whose set-up stops the clock after the HUD's enabling started it.
 #include "ContentJson.h"
 
 #include <string>
 
 namespace contentgen {
 
+namespace {
+
+// --- colours -----------------------------------------------------------------------------------------
+const char *const kAmber = "#ffa62b";     // primary buttons, the pause card
+const char *const kGreen = "#3ecf6e";     // the won card
+const char *const kRed = "#e5484d";       // the failed card
+const char *const kBlue = "#4aa3ff";      // offers
+const char *const kSecondary = "#2b3650"; // secondary buttons
+const char *const kWhite = "#ffffff";
+const char *const kMuted = "#c9d3e6";
+const char *const kGold = "#ffd27a";
+
+// --- rectangles (canvas units, y up) ------------------------------------------------------------------
+json Rect(float aminX, float aminY, float amaxX, float amaxY, float pivX, float pivY, float x, float y, float w, float h) {
+    return {{"anchorMin", V2(aminX, aminY)}, {"anchorMax", V2(amaxX, amaxY)}, {"pivot", V2(pivX, pivY)},
+            {"anchoredPosition", V2(x, y)}, {"sizeDelta", V2(w, h)}};
+}
+/// Anchored and pivoted at one point of the parent: (0, 1) top left, (0.5, 1) top centre, ...
+json At(float ax, float ay, float x, float y, float w, float h) { return Rect(ax, ay, ax, ay, ax, ay, x, y, w, h); }
+/// From the parent's top-left corner, y going down (how a card's content is laid out).
+json TopLeft(float x, float yDown, float w, float h) { return At(0, 1, x, -yDown, w, h); }
+/// Filling the parent.
+json Fill() { return Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0); }
+json RectComponent(json inRect) {
+    inRect["type"] = "RectTransform";
+    return inRect;
+}
+
+/// A prefab instance of prefabs/ui/<inPrefab>.json.
+json Instance(const std::string &inPrefab, const std::string &inName, int inId = 0) {
+    json o;
+    o["prefab"] = "prefabs/ui/" + inPrefab + ".json";
+    if (inId) o["id"] = inId;
+    o["name"] = inName;
+    o["set"] = json::object();
+    return o;
+}
+void Set(json &ioInstance, const std::string &inKey, const json &inFields) {
+    for (auto it = inFields.begin(); it != inFields.end(); ++it) ioInstance["set"][inKey][it.key()] = it.value();
+}
+void Place(json &ioInstance, json inRect) { Set(ioInstance, "RectTransform", inRect); }
+
+/// A plain UI object with a rectangle.
+json UiObj(const std::string &inName, json inRect, int inId = 0) {
+    json o = Obj(inName, inId);
+    Add(o, RectComponent(std::move(inRect)));
+    return o;
+}
+json TextComponent(const std::string &inText, int inSize, const char *inColor, bool inBold = false, const char *inAlign = nullptr) {
+    json t{{"type", "Text"}, {"text", inText}, {"fontSize", inSize}, {"color", inColor}};
+    if (inBold) t["bold"] = true;
+    if (inAlign) t["alignment"] = inAlign;
+    return t;
+}
+
+json Title(const std::string &inName, const std::string &inText, json inRect, const char *inColor = kWhite) {
+    json t = Instance("Title", inName);
+    Place(t, std::move(inRect));
+    Set(t, "Text", {{"text", inText}, {"color", inColor}});
+    return t;
+}
+json Caption(const std::string &inName, const std::string &inText, json inRect, int inId = 0) {
+    json c = Instance("Caption", inName, inId);
+    Place(c, std::move(inRect));
+    Set(c, "Text", {{"text", inText}});
+    return c;
+}
+
+/// A card of the top band: the rim colour says what the panel is about.
+json Card(const std::string &inName, int inId, const char *inRim, float inWidth, float inHeight, bool inActive = false) {
+    json c = Instance("Card", inName, inId);
+    if (!inActive) c["active"] = false;
+    Place(c, At(0.5f, 1, 0, -20, inWidth, inHeight));
+    Set(c, "Image", {{"color", inRim}});
+    return c;
+}
+/// A card of the lower band (offers), anchored at the bottom centre.
+json BottomCard(const std::string &inName, int inId, const char *inRim, float inWidth, float inHeight) {
+    json c = Instance("Card", inName, inId);
+    c["active"] = false;
+    Place(c, At(0.5f, 0, 0, 24, inWidth, inHeight));
+    Set(c, "Image", {{"color", inRim}});
+    return c;
+}
+
+/// A big button; `inPrimary` gives the amber face with dark writing, else the dark face with white.
+/// `inCalls` binds it (Button.onClick) to operations; its release is announced by name as well.
+json Button(const std::string &inName, const std::string &inLabel, const std::string &inIcon, json inRect, bool inPrimary,
+            json inCalls = json::array(), int inId = 0) {
+    json b = Instance("Button", inName, inId);
+    Place(b, std::move(inRect));
+    Set(b, "Label/Text", {{"text", inLabel}});
+    Set(b, "Icon/Image", {{"sprite", "builtin:" + inIcon}});
+    if (!inPrimary) {
+        Set(b, "Image", {{"color", kSecondary}});
+        Set(b, "Label/Text", {{"color", kWhite}});
+        Set(b, "Icon/Image", {{"color", kWhite}});
+    }
+    if (!inCalls.empty()) Set(b, "Button", {{"onClick", inCalls}});
+    return b;
+}
+json IconButton(const std::string &inName, const std::string &inIcon, json inRect, json inCalls = json::array(), int inId = 0) {
+    json b = Instance("IconButton", inName, inId);
+    Place(b, std::move(inRect));
+    Set(b, "Icon/Image", {{"sprite", "builtin:" + inIcon}});
+    if (!inCalls.empty()) Set(b, "Button", {{"onClick", inCalls}});
+    return b;
+}
+json Call(int inTarget, const std::string &inComponent, const std::string &inOp) {
+    return {{"target", inTarget}, {"component", inComponent}, {"op", inOp}};
+}
+
+/// A tile with a number (the instance `inStatId` is the number's Text) and its caption.
+json StatTile(const std::string &inName, const std::string &inCaption, const std::string &inValue, int inStatId, json inRect,
+              int inValueSize = 38, const char *inTileColor = nullptr) {
+    json tile = Instance("Tile", inName);
+    Place(tile, std::move(inRect));
+    if (inTileColor) Set(tile, "Image", {{"color", inTileColor}});
+    json stat = Instance("Stat", inName + "Value", inStatId);
+    Set(stat, "Text", {{"text", inValue}, {"fontSize", inValueSize}});
+    Set(stat, "Caption/Text", {{"text", inCaption}});
+    Child(tile, stat);
+    return tile;
+}
+
+json Badge(const std::string &inName, const std::string &inLabel, json inRect, int inId, const char *inColor = nullptr) {
+    json b = Instance("Badge", inName, inId);
+    b["active"] = false;
+    Place(b, std::move(inRect));
+    Set(b, "Label/Text", {{"text", inLabel}});
+    if (inColor) Set(b, "Image", {{"color", inColor}});
+    return b;
+}
+
+/// The rank row: "RANK" and the number (header_panel's label), the bar toward the next rank.
+json RankRow(const std::string &inName, json inRect, Ids &id) {
+    const int rankText = id(), barFill = id();
+    json row = UiObj(inName, std::move(inRect));
+    Add(row, {{"type", "header_panel"}, {"player_rank", rankText}, {"rank_bar", barFill}});
+    json caption = UiObj("RankCaption", TopLeft(0, 0, 80, 30));
+    Add(caption, TextComponent("RANK", 18, "#8ea0c2", true, "MiddleLeft"));
+    Child(row, caption);
+    json number = UiObj("RankNumber", TopLeft(0, 26, 80, 40), rankText);
+    Add(number, TextComponent("1", 36, kGold, true, "MiddleLeft"));
+    Child(row, number);
+    json track = UiObj("RankTrack", TopLeft(64, 38, 170, 14));
+    Add(track, {{"type", "Image"}, {"sprite", "builtin:round"}, {"color", "#2a3552"}, {"raycastTarget", false}});
+    Child(row, track);
+    json bar = UiObj("RankBar", TopLeft(64, 38, 170, 14), barFill);
+    Add(bar, {{"type", "Image"}, {"color", kGold}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"}, {"fillAmount", 0.25}, {"raycastTarget", false}});
+    Child(row, bar);
+    return row;
+}
+
+} // namespace
+
 json RideScene(int inLevels) {
     Ids id;
     json objects = json::array();
-    const int camId = id(), inputId = id();
+
+    // Ids of everything the behaviours refer to, handed out up front.
+    const int camId = id(), inputId = id(), gcId = id();
+    const int hudUiId = id(), hudUiComp = id(), starterId = id(), starterComp = id(), guiId = id(), guiComp = id();
+    const int hudId = id(), clockText = id(), retryText = id(), speakerOn = id(), speakerOff = id();
+    const int feedbackCard = id(), feedbackBg = id(), feedbackTitle = id(), feedbackDetail = id();
+    const int tapId = id(), tutorialPanel = id(), levelLabel = id();
+    const int pausePanel = id(), wonPanel = id(), failPanel = id(), rateUsPanel = id(), doubledPanel = id(), loadingPanel = id();
+    const int wonTime = id(), wonRetry = id(), wonScore = id(), wonBest = id(), wonCoins = id(), newBest = id(), wonButtons = id();
+    const int rewardText = id(), rankUp = id(), doubledText = id(), balanceId = id();
+    const int loadingLabel = id(), loadingBar = id(), loadingBarBg = id();
+
+    // --- the world ----------------------------------------------------------------------------------------
     json cam = Obj("Main Camera", camId);
     cam["tag"] = "MainCamera";
     Pose(cam, {-6, 3, -9}, {0, 34, 0});
@@ -28,47 +209,267 @@ json RideScene(int inLevels) {
     json layers = Obj("PhysicsLayers");
     Add(layers, {{"type", "CollisionLayers"}, {"ignore", {{{"a", 8}, {"b", 9}}}}});
     objects.push_back(layers);
-    json gc = Obj("GameController");
+    json gc = Obj("GameController", gcId);
     Add(gc, {{"type", "GameController"},
              {"SoundControllerblueprint", "prefabs/SoundController.json"},
              {"Playersblueprint", {nullptr, "prefabs/Bike_1.json", "prefabs/Bike_2.json", "prefabs/Bike_3.json"}}});
     objects.push_back(gc);
 
-    // The touch controls and the tap-to-play prompt.
-    const int canvasId = id(), tapId = id();
-    json canvas = Obj("RideCanvas", canvasId);
-    Add(canvas, {{"type", "RectTransform"}});
-    Add(canvas, {{"type", "Canvas"}, {"sortingOrder", 1}});
-    auto button = [&](const std::string &inName, float ax, float ay, float px, float py, const std::string &inSprite,
-                      const std::string &down, const std::string &up) {
-        json b = Obj(inName);
-        Add(b, {{"type", "RectTransform"}, {"anchorMin", {ax, ay}}, {"anchorMax", {ax, ay}}, {"pivot", {ax, ay}},
-                {"anchoredPosition", {px, py}}, {"sizeDelta", {140, 140}}});
-        Add(b, {{"type", "Image"}, {"sprite", "builtin:round"}, {"color", "#10131acc"}});
-        Add(b, {{"type", "PointerEvents"},
-                {"onPointerDown", {{{"target", inputId}, {"component", "InputController"}, {"op", down}}}},
-                {"onPointerUp", {{{"target", inputId}, {"component", "InputController"}, {"op", up}}}}});
-        json icon = Obj(inName + "Icon");
-        Add(icon, {{"type", "RectTransform"}, {"sizeDelta", {70, 70}}});
-        Add(icon, {{"type", "Image"}, {"sprite", inSprite}, {"raycastTarget", false}});
-        Child(b, icon);
-        Child(canvas, b);
-    };
-    button("LeanBack", 0, 0, 30, 30, "builtin:arrow_left", "OnBackWardKeyPress", "OnForwardOrBackwardKeyRelease");
-    button("LeanForward", 0, 0, 190, 30, "builtin:arrow_right", "OnForwardKeyPress", "OnForwardOrBackwardKeyRelease");
-    button("Brake", 1, 0, -190, 30, "builtin:arrow_down", "OnDownwardKeyPress", "OnUpwardAndDownwardKeyRelease");
-    button("Throttle", 1, 0, -30, 30, "builtin:arrow_up", "OnUpwardKeyPress", "OnUpwardAndDownwardKeyRelease");
-    json tap = Obj("TapToPlay", tapId);
-    Add(tap, {{"type", "RectTransform"}, {"anchoredPosition", {0, 60}}, {"sizeDelta", {700, 90}}});
-    Add(tap, {{"type", "Text"}, {"text", "TAP TO PLAY"}, {"fontSize", 56}, {"bold", true}, {"color", "#ffffff"}});
-    Child(canvas, tap);
-    objects.push_back(canvas);
-
-    json session = Obj("RideSession");
+    // --- the round's behaviours (in wake order) --------------------------------------------------------------
+    json hudUi = Obj("InGameUI", hudUiId);
+    Add(hudUi, {{"type", "INGameUI"},
+                {"id", hudUiComp},
+                {"HUD", hudId},
+                {"ResumeMenu", pausePanel},
+                {"LevelCompleteMenu", wonPanel},
+                {"GameOverMenu", failPanel},
+                {"TutorialMenu", tutorialPanel},
+                {"SpeakerOn", speakerOn},
+                {"SpeakerOff", speakerOff},
+                {"RetryCountText", retryText},
+                {"LevelTime", clockText},
+                {"_IngameGuiScript", guiComp},
+                {"_GameStarterScript", starterComp}});
+    objects.push_back(hudUi);
+    json gui = Obj("IngameGui", guiId);
+    gui["tag"] = "ingamegui";
+    Add(gui, {{"type", "IngameGui"},
+              {"id", guiComp},
+              {"level_fail_panel", failPanel},
+              {"level_success_panel", wonPanel},
+              {"pause_panel", pausePanel},
+              {"rate_us_panel", rateUsPanel},
+              {"doubled_panel", doubledPanel},
+              {"loading_panel", loadingPanel},
+              {"game_end_total_coins", rewardText},
+              {"double_coins_text", doubledText},
+              {"rank_number", rankUp},
+              {"game_Starter", starterComp}});
+    objects.push_back(gui);
+    json tutorial = Obj("Tutorial");
+    Add(tutorial, {{"type", "Tutorial"}, {"TutorialContainer", tutorialPanel}, {"HudMenu", hudId}});
+    objects.push_back(tutorial);
+    json restart = Obj("RestartLevel");
+    Add(restart, {{"type", "RestartLevel"}});
+    objects.push_back(restart);
+    json starter = Obj("GameStarter", starterId);
     json levels = json::array({nullptr});
     for (int i = 1; i <= inLevels; ++i) levels.push_back(std::string("levels/Level_") + (i < 10 ? "0" : "") + std::to_string(i) + ".json");
-    Add(session, {{"type", "RideSession"}, {"levels", levels}, {"tapToPlay", tapId}});
-    objects.push_back(session);
+    Add(starter, {{"type", "game_starter"},
+                  {"id", starterComp},
+                  {"Levels", levels},
+                  {"GameControllerBike", gcId},
+                  {"_InGameGuiScript", guiComp},
+                  {"_InGameUiScript_Bike", hudUiComp},
+                  {"level_start_panel", tapId},
+                  {"levelLabel", levelLabel}});
+    objects.push_back(starter);
+
+    // --- HUD: clock, counter, speaker, pause, the feedback flash and the touch controls ------------------------
+    json hudCanvas = Obj("HudCanvas");
+    Add(hudCanvas, {{"type", "RectTransform"}});
+    Add(hudCanvas, {{"type", "Canvas"}, {"sortingOrder", 1}});
+    json hud = UiObj("HUD", Fill(), hudId);
+    hud["active"] = false;
+    const char *hudTile = "#0f1420c8";
+    Child(hud, StatTile("ClockPanel", "TIME", "0M:  0S:  0Ms", clockText, At(0, 1, 24, -20, 330, 84), 30, hudTile));
+    Child(hud, StatTile("RetryPanel", "RESPAWNS", "0 / 5", retryText, At(0, 1, 370, -20, 170, 84), 30, hudTile));
+    // The pause button shows the pause panel and puts the HUD away (the HUD itself stops the clock).
+    json pauseButton = IconButton("Pause", "pause", At(1, 1, -24, -20, 84, 84));
+    Set(pauseButton, "KestButton", {{"SelectedButtonType", "TargetActiveDeactiveParent"}, {"ObjectToActivate", pausePanel}, {"ObjectToDeActivate", hudId}});
+    Child(hud, pauseButton);
+    Child(hud, IconButton("SoundOFF", "speaker", At(1, 1, -124, -20, 84, 84), json::array(), speakerOff));
+    json on = IconButton("SoundON", "speaker_off", At(1, 1, -124, -20, 84, 84), json::array(), speakerOn);
+    on["active"] = false;
+    Child(hud, on);
+
+    json feedback = UiObj("Feedback", At(0.5f, 1, 0, -124, 460, 92));
+    Add(feedback, {{"type", "RideFeedback"}, {"Container", feedbackCard}, {"Background", feedbackBg}, {"Title", feedbackTitle}, {"Detail", feedbackDetail}});
+    json flash = UiObj("FeedbackCard", Fill(), feedbackCard);
+    flash["active"] = false;
+    Add(flash, {{"type", "Image"}, {"id", feedbackBg}, {"sprite", "builtin:round"}, {"color", "#28a05cf0"}, {"raycastTarget", false}});
+    json flashTitle = UiObj("FeedbackTitle", Rect(0, 0.42f, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0), feedbackTitle);
+    Add(flashTitle, TextComponent("CHECKPOINT", 36, kWhite, true));
+    Child(flash, flashTitle);
+    json flashDetail = UiObj("FeedbackDetail", Rect(0, 0.06f, 1, 0.46f, 0.5f, 0.5f, 0, 0, 0, 0), feedbackDetail);
+    Add(flashDetail, TextComponent("", 22, "#f2f5fb"));
+    Child(flash, flashDetail);
+    Child(feedback, flash);
+    Child(hud, feedback);
+
+    auto touch = [&](const std::string &inName, float ax, float x, const std::string &inSprite, const std::string &down, const std::string &up) {
+        json b = Instance("TouchButton", inName);
+        Place(b, At(ax, 0, x, 30, 140, 140));
+        Set(b, "PointerEvents", {{"onPointerDown", {Call(inputId, "InputController", down)}}, {"onPointerUp", {Call(inputId, "InputController", up)}}});
+        Set(b, "Icon/Image", {{"sprite", inSprite}});
+        Child(hud, b);
+    };
+    touch("LeanBack", 0, 30, "builtin:arrow_left", "OnBackWardKeyPress", "OnForwardOrBackwardKeyRelease");
+    touch("LeanForward", 0, 190, "builtin:arrow_right", "OnForwardKeyPress", "OnForwardOrBackwardKeyRelease");
+    touch("Brake", 1, -190, "builtin:arrow_down", "OnDownwardKeyPress", "OnUpwardAndDownwardKeyRelease");
+    touch("Throttle", 1, -30, "builtin:arrow_up", "OnUpwardKeyPress", "OnUpwardAndDownwardKeyRelease");
+    Child(hudCanvas, hud);
+
+    // --- tap to play, with the tutorial card (lower band) ----------------------------------------------------
+    json tap = UiObj("TapToPlay", Fill(), tapId);
+    Add(tap, {{"type", "Image"}, {"color", "#00000000"}});
+    Add(tap, {{"type", "Button"}, {"onClick", {Call(starterComp, "game_starter", "start_the_game")}}});
+    json prompt = UiObj("PromptPill", At(0.5f, 0, 0, 212, 560, 104));
+    Add(prompt, {{"type", "Image"}, {"sprite", "builtin:round"}, {"color", "#0f1420d0"}, {"raycastTarget", false}});
+    json level = UiObj("LevelLabel", Rect(0, 0.62f, 1, 1, 0.5f, 0.5f, 0, -4, 0, 0), levelLabel);
+    Add(level, TextComponent("LEVEL 1", 24, kGold, true));
+    Child(prompt, level);
+    json promptText = UiObj("TapPrompt", Rect(0, 0, 1, 0.7f, 0.5f, 0.5f, 0, 4, 0, 0));
+    Add(promptText, TextComponent("TAP TO PLAY", 52, kWhite, true));
+    Child(prompt, promptText);
+    Child(tap, prompt);
+
+    json tut = Instance("Card", "TutorialPanel", tutorialPanel);
+    tut["active"] = false;
+    Place(tut, At(0.5f, 0, 0, 24, 940, 172));
+    Set(tut, "Image", {{"color", kBlue}});
+    auto hint = [&](const std::string &inName, float x, const std::string &inSprite, const std::string &inText) {
+        json keyBox = UiObj(inName, TopLeft(x, 22, 64, 64));
+        Add(keyBox, {{"type", "Image"}, {"sprite", "builtin:round"}, {"color", "#2a3552"}, {"raycastTarget", false}});
+        json icon = UiObj("Icon", Rect(0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0, 0, 38, 38));
+        Add(icon, {{"type", "Image"}, {"sprite", inSprite}, {"raycastTarget", false}});
+        Child(keyBox, icon);
+        Child(tut, keyBox);
+        Child(tut, Caption(inName + "Text", inText, TopLeft(x + 74, 22, 150, 64)));
+    };
+    hint("HintLeanBack", 24, "builtin:arrow_left", "LEAN BACK");
+    hint("HintLeanForward", 250, "builtin:arrow_right", "LEAN FORWARD");
+    hint("HintBrake", 482, "builtin:arrow_down", "BRAKE");
+    hint("HintThrottle", 700, "builtin:arrow_up", "THROTTLE");
+    json tutLine = Caption("TutorialLine", "Lean to land on both wheels. Five crashes end the ride.  Keys: arrows or W A S D",
+                           TopLeft(24, 104, 892, 44));
+    Set(tutLine, "Text", {{"alignment", "MiddleCenter"}, {"color", kMuted}, {"fontSize", 21}});
+    Child(tut, tutLine);
+    Child(tap, tut);
+    Child(hudCanvas, tap);
+    objects.push_back(hudCanvas);
+
+    // --- the overlay: pause, won, failed, offers, loading (top band) -----------------------------------------
+    json overlay = Obj("OverlayCanvas");
+    Add(overlay, {{"type", "RectTransform"}});
+    Add(overlay, {{"type", "Canvas"}, {"sortingOrder", 2}});
+
+    // Pause: the actions on the left, the sound settings on the right.
+    json pause = Card("PausePanel", pausePanel, kAmber, 1040, 300);
+    Child(pause, Title("PauseTitle", "PAUSED", TopLeft(36, 26, 420, 56), kGold));
+    Child(pause, Button("Resume", "RESUME", "play", TopLeft(36, 98, 420, 76), true));
+    Child(pause, Button("Restart", "RESTART", "restart", TopLeft(36, 190, 204, 72), false));
+    Child(pause, Button("Mainmenu", "HOME", "home", TopLeft(252, 190, 204, 72), false));
+    json slot = UiObj("SoundSettingsSlot", TopLeft(456, 40, 560, 220));
+    Child(slot, Caption("SoundSettingsHint", "sound settings", Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0)));
+    Child(pause, slot);
+    Child(overlay, pause);
+
+    // Won: title and badge, the five result tiles, then the reward, the rank and the buttons. The
+    // results (GameEnd) sit on the card's content, which starts when the card first shows.
+    json won = Card("LevelWonPanel", wonPanel, kGreen, 1040, 320);
+    json results = UiObj("Results", Fill());
+    Add(results, {{"type", "GameEnd"},
+                  {"finalScore", wonScore},
+                  {"bestScore", wonBest},
+                  {"ErnedCurrencyText", wonCoins},
+                  {"LevelTime", wonTime},
+                  {"Retrytext", wonRetry},
+                  {"buttonGroup", wonButtons},
+                  {"newSticker", newBest}});
+    Child(results, Title("WonTitle", "LEVEL COMPLETE!", TopLeft(36, 22, 620, 56), kGreen));
+    Child(results, Badge("NewBest", "NEW BEST!", TopLeft(828, 28, 176, 44), newBest));
+    const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS"}};
+    const int tileIds[] = {wonTime, wonRetry, wonScore, wonBest, wonCoins};
+    for (int i = 0; i < 5; ++i)
+        Child(results, StatTile(tiles[i][0], tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 90, 180, 104), 38,
+                                i == 4 ? "#3a3320" : nullptr));
+    json reward = UiObj("Reward", TopLeft(36, 214, 270, 74));
+    json rewardCaption = UiObj("RewardCaption", TopLeft(0, 0, 270, 28));
+    Add(rewardCaption, TextComponent("LEVEL REWARD", 18, "#8ea0c2", true, "MiddleLeft"));
+    Child(reward, rewardCaption);
+    json coin = UiObj("RewardCoin", TopLeft(0, 34, 32, 32));
+    Add(coin, {{"type", "Image"}, {"sprite", "builtin:circle"}, {"color", kGold}, {"raycastTarget", false}});
+    Child(reward, coin);
+    json rewardValue = UiObj("RewardValue", TopLeft(44, 28, 226, 44), rewardText);
+    Add(rewardValue, TextComponent("0", 36, kGold, true, "MiddleLeft"));
+    Child(reward, rewardValue);
+    Child(results, reward);
+    json rank = RankRow("WonRank", TopLeft(330, 214, 250, 74), id);
+    json rankUpText = UiObj("RankUp", TopLeft(150, 0, 100, 30), rankUp);
+    rankUpText["active"] = false;
+    Add(rankUpText, TextComponent("", 18, kGreen, true, "MiddleLeft"));
+    Child(rank, rankUpText);
+    Child(results, rank);
+    json buttons = UiObj("WonButtons", Fill(), wonButtons);
+    Child(buttons, IconButton("MainMenu", "home", TopLeft(610, 214, 76, 72)));
+    Child(buttons, IconButton("PlayAgain", "restart", TopLeft(698, 214, 76, 72)));
+    Child(buttons, Button("Next", "NEXT", "play", TopLeft(786, 214, 218, 72), true, {Call(guiComp, "IngameGui", "next_btn_pressed")}));
+    // The balance after this ride's coins: it reads the store when the buttons show, after the credit.
+    json balanceCaption = UiObj("BalanceCaption", TopLeft(36, 288, 96, 24));
+    Add(balanceCaption, TextComponent("BALANCE", 16, "#8ea0c2", true, "MiddleLeft"));
+    Child(buttons, balanceCaption);
+    json balance = UiObj("Balance", TopLeft(124, 288, 180, 24), balanceId);
+    Add(balance, TextComponent("", 16, kGold, true, "MiddleLeft"));
+    // Coins are what show_values shows by default (its field "type" shares its name with the
+    // component key of scene data, so data cannot set it).
+    Add(balance, {{"type", "show_values"}, {"text", balanceId}});
+    Child(buttons, balance);
+    Child(results, buttons);
+    Child(won, results);
+    Child(overlay, won);
+
+    // Failed: what happened and the way back.
+    json fail = Card("LevelFailedPanel", failPanel, kRed, 1040, 250);
+    json failContent = UiObj("FailContent", Fill());
+    Add(failContent, {{"type", "GameOverScript"}});
+    Child(failContent, Title("FailTitle", "OUT OF RESPAWNS", TopLeft(36, 24, 700, 56), "#ff7a7e"));
+    Child(failContent, Caption("FailLine", "All five respawns are used. Ride the level again from the start.", TopLeft(36, 88, 640, 34)));
+    Child(failContent, Button("Retry", "RETRY", "restart", TopLeft(36, 150, 280, 76), true));
+    Child(failContent, Button("MainMenu", "HOME", "home", TopLeft(332, 150, 220, 76), false));
+    Child(failContent, RankRow("FailRank", TopLeft(760, 150, 250, 74), id));
+    Child(fail, failContent);
+    Child(overlay, fail);
+
+    // Offers in the lower band, under the won card: rate us, and the doubled reward.
+    json rate = BottomCard("RateUsPanel", rateUsPanel, kBlue, 820, 112);
+    Child(rate, Title("RateTitle", "Enjoying Throttle?", TopLeft(30, 14, 420, 46)));
+    Child(rate, Caption("RateLine", "A rating on the store helps a lot.", TopLeft(30, 60, 420, 34)));
+    Child(rate, Button("RateUs", "RATE", "star", TopLeft(470, 20, 180, 72), true, {Call(guiComp, "IngameGui", "rate_us_pressed")}));
+    Child(rate, Button("RateLater", "LATER", "arrow_down", TopLeft(662, 20, 130, 72), false, {Call(guiComp, "IngameGui", "rate_us_clossed")}));
+    Child(overlay, rate);
+
+    json doubled = BottomCard("DoubledPanel", doubledPanel, kGold, 640, 112);
+    Child(doubled, Title("DoubledTitle", "REWARD DOUBLED!", TopLeft(30, 14, 400, 46), kGold));
+    json doubledValue = UiObj("DoubledValue", TopLeft(30, 58, 300, 40), doubledText);
+    Add(doubledValue, TextComponent("0", 30, kWhite, true, "MiddleLeft"));
+    Child(doubled, doubledValue);
+    Child(doubled, Button("DoubledOk", "OK", "play", TopLeft(470, 20, 140, 72), true, {Call(guiComp, "IngameGui", "ok_pressed_doubled")}));
+    Child(overlay, doubled);
+
+    // Loading: the whole screen (the round is over by then).
+    json loading = UiObj("LoadingPanel", Fill(), loadingPanel);
+    loading["active"] = false;
+    Add(loading, {{"type", "Image"}, {"color", "#0b0f18f2"}});
+    Add(loading, {{"type", "loading_text"}, {"percentage_loaded", loadingLabel}, {"loading_bar", loadingBar}, {"loading_bar_bg", loadingBarBg}});
+    json loadingTitle = UiObj("LoadingTitle", At(0.5f, 0.5f, 0, 70, 600, 70));
+    Add(loadingTitle, TextComponent("LOADING", 48, kWhite, true));
+    Child(loading, loadingTitle);
+    json track = UiObj("LoadingTrack", At(0.5f, 0.5f, 0, 0, 620, 22));
+    Add(track, {{"type", "Image"}, {"sprite", "builtin:round"}, {"color", "#222c44"}, {"raycastTarget", false}});
+    Child(loading, track);
+    json barBg = UiObj("LoadingBarBg", At(0.5f, 0.5f, 0, 0, 620, 22), loadingBarBg);
+    Add(barBg, {{"type", "Image"}, {"color", "#7a5416"}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"}, {"fillAmount", 0}, {"raycastTarget", false}});
+    Child(loading, barBg);
+    json bar = UiObj("LoadingBar", At(0.5f, 0.5f, 0, 0, 612, 14), loadingBar);
+    Add(bar, {{"type", "Image"}, {"color", kAmber}, {"imageType", "Filled"}, {"fillMethod", "Horizontal"}, {"fillAmount", 0}, {"raycastTarget", false}});
+    Child(loading, bar);
+    json percent = UiObj("LoadingPercent", At(0.5f, 0.5f, 0, -50, 300, 40), loadingLabel);
+    Add(percent, TextComponent("0%", 26, kMuted));
+    Child(loading, percent);
+    Child(overlay, loading);
+    objects.push_back(overlay);
+
     return json{{"objects", objects}};
 }
 

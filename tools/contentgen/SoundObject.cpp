@@ -16,7 +16,9 @@ json SoundObject() {
                  {{"name", "PlayerDeath"}, {"clip", "PlayerDeath"}, {"volume", 0.8}},
                  {{"name", "GameOver"}, {"clip", "GameOver"}, {"volume", 0.9}},
                  {{"name", "GameEnd"}, {"clip", "GameEnd"}, {"volume", 0.8}},
-                 {{"name", "Coin"}, {"clip", "Coin"}, {"volume", 0.7}}}}});
+                 {{"name", "Coin"}, {"clip", "Coin"}, {"volume", 0.7}},
+                 {{"name", "CheckPoint"}, {"clip", "CheckPoint"}, {"volume", 0.7}},
+                 {{"name", "Respawn"}, {"clip", "Respawn"}, {"volume", 0.6}}}}});
     json engine = Obj("EngineSound", 2);
     Add(engine, {{"type", "AudioSource"}, {"clip", "EngineSound"}, {"volume", 0.55}, {"loop", true}});
     Child(root, engine);

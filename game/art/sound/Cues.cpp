@@ -1,4 +1,5 @@
-// The game's one-shot cues: UI click, coin, impacts, and the short stings of the ride's end.
+// The game's one-shot cues: UI click, coin, impacts, a checkpoint and a respawn, and the short stings of
+// the ride's end.
 #include "game/art/sound/Recipes.h"
 
 #include "engine/audio/synth/Instrument.h"
@@ -156,6 +157,21 @@ std::vector<float> GameEnd(Rng &ioRng) {
     return Finish(t);
 }
 
+std::vector<float> CheckPoint(Rng &ioRng) {
+    // A rising two-note chime: passed, and safe from here on.
+    Track t(Frames(0.7), false);
+    Notes(t, I::Bell, {{0.0, 0.12, 79, 0.9f}, {0.11, 0.4, 86, 1.0f}}, 0.55f, ioRng);
+    Notes(t, I::Chip, {{0.0, 0.08, 91, 0.5f}, {0.11, 0.2, 98, 0.5f}}, 0.15f, ioRng);
+    return Finish(t);
+}
+
+std::vector<float> Respawn(Rng &ioRng) {
+    // A quick upward sweep of three notes: back on the bike.
+    Track t(Frames(0.55), false);
+    Notes(t, I::Lead, {{0.0, 0.06, 67, 0.8f}, {0.07, 0.06, 71, 0.8f}, {0.14, 0.25, 74, 0.9f}}, 0.4f, ioRng);
+    return Finish(t);
+}
+
 } // namespace
 
 std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed) {
@@ -169,6 +185,8 @@ std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed) {
     if (inName == "PlayerDeath") return PlayerDeath(rng);
     if (inName == "GameOver") return GameOver(rng);
     if (inName == "GameEnd") return GameEnd(rng);
+    if (inName == "CheckPoint") return CheckPoint(rng);
+    if (inName == "Respawn") return Respawn(rng);
     return {};
 }
 

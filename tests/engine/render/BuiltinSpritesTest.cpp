@@ -17,7 +17,7 @@ float AlphaAt(const Bitmap &inImage, float inU, float inV) {
 
 TEST(BuiltinSprites, EveryNamedPictureIsAWhiteShapeOnClear) {
     for (const char *name : {"circle", "round", "ring", "square", "arrow", "arrow_left", "arrow_right", "arrow_up",
-                             "arrow_down", "pause", "play"}) {
+                             "arrow_down", "pause", "play", "restart", "home", "speaker", "speaker_off", "star"}) {
         SCOPED_TRACE(name);
         Bitmap img;
         ASSERT_TRUE(BuildBuiltinSprite(name, img));
@@ -58,6 +58,15 @@ TEST(BuiltinSprites, ShapesSitWhereTheirNamesSay) {
         {"arrow_down", 0.5f, 0.76f, true},  {"arrow_down", 0.5f, 0.94f, false},
         {"pause", 0.34f, 0.5f, true},       {"pause", 0.5f, 0.5f, false},       // two bars with a gap
         {"play", 0.4f, 0.5f, true},         {"play", 0.75f, 0.25f, false},
+        {"restart", 0.22f, 0.53f, true},    {"restart", 0.5f, 0.53f, false},    // a ring ...
+        {"restart", 0.74f, 0.36f, false},   {"restart", 0.6f, 0.25f, true},     // ... open at the top right, its head there
+        {"home", 0.5f, 0.3f, true},         {"home", 0.5f, 0.8f, false},        // roof, and the door cut out
+        {"home", 0.33f, 0.7f, true},        {"home", 0.1f, 0.8f, false},
+        {"speaker", 0.2f, 0.5f, true},      {"speaker", 0.84f, 0.5f, true},     // body and the outer wave
+        {"speaker", 0.62f, 0.5f, false},
+        {"speaker_off", 0.77f, 0.5f, true}, {"speaker_off", 0.77f, 0.3f, false}, // the cross where the waves were
+        {"star", 0.5f, 0.5f, true},         {"star", 0.5f, 0.2f, true},        // centre and top point
+        {"star", 0.5f, 0.9f, false},        {"star", 0.08f, 0.1f, false},
     };
     for (const Probe &p : probes) {
         Bitmap img;

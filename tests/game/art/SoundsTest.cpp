@@ -130,7 +130,7 @@ TEST(Synth, CatalogueHoldsEveryNameTheGameAsksFor) {
     const char *expected[] = {"EngineSound", "Click",       "GameComplete", "ObstacleHit", "PlayerDeath",
                               "GameOver",    "GameEnd",     "Coin",         "AirportLevel", "ForestLevel",
                               "WaterLevel",  "MainMenuBG",  "BG_Music1",    "BG_Music2",   "BG_Music3",
-                              "BG_Music4",   "BG_Music5"};
+                              "BG_Music4",   "BG_Music5",   "CheckPoint",   "Respawn"};
     for (const char *name : expected) {
         const SynthClipInfo *info = Synth::Find(name);
         ASSERT_NE(info, nullptr) << name;
@@ -241,6 +241,14 @@ TEST(Cues, EachSoundsLikeWhatItIsFor) {
     const auto &click = Samples("Click");
     EXPECT_LT(click.size(), size_t(0.1 * kAudioSampleRate));
     EXPECT_GT(HighShare(click, 1000.0), 0.5);
+
+    // CheckPoint and Respawn rise: the note they end on is above the one they start with.
+    for (const char *rising : {"CheckPoint", "Respawn"}) {
+        const auto &cue = Samples(rising);
+        const double first = FundamentalHz(Window(cue, 0.005, 0.055), kAudioSampleRate, 200, 3000);
+        const double last = FundamentalHz(Window(cue, 0.16, 0.26), kAudioSampleRate, 200, 3000);
+        EXPECT_GT(last, 1.2 * first) << rising << ": " << first << " Hz then " << last << " Hz";
+    }
 
     // GameComplete is brighter than GameOver.
     EXPECT_GT(HighShare(Samples("GameComplete"), 1500.0), HighShare(Samples("GameOver"), 1500.0));

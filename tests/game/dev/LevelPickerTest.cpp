@@ -5,12 +5,13 @@
 
 #include "game/dev/DevLevelPicker.h"
 #include "game/dev/RideLog.h"
-#include "game/dev/RideSession.h"
+#include "game/front_end/game_starter.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/game_data.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/services/RecordingDeviceServices.h"
@@ -77,10 +78,10 @@ TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
         EXPECT_EQ(game_data::mInstance()->level_no, level);
         ASSERT_TRUE(StepUntilScene("Airport_1"));
         Step(2);
-        auto *session = FindObjectOfType<RideSession>();
-        ASSERT_NE(session, nullptr);
-        EXPECT_EQ(session->level, level) << "\"Level12\" must not also fire the Level1 button";
-        EXPECT_FALSE(session->started) << "the ride waits for the first tap or key";
+        auto *starter = FindObjectOfType<game_starter>();
+        ASSERT_NE(starter, nullptr);
+        EXPECT_EQ(starter->levelBuilt, level) << "\"Level12\" must not also fire the Level1 button";
+        EXPECT_FALSE(starter->IsGameStarted) << "the ride waits for the tap to play";
     }
 }
 
@@ -137,8 +138,10 @@ TEST_F(RideLogTest, ThrottleHeldThroughLevelSevenLogsCrashesRespawnsAndTheEnd) {
     DontDestroyOnLoad(logger);
     game_data::Instance()->level_no = 7;
     LoadScene("Airport_1");
-    Step();
-    EXPECT_FALSE(log.Contains("ride: start"));
+    Step(3);
+    // The tutorial announces the ride in its first frame; the clock waits for the tap (or a key).
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Time::time(), 0.0f);
     KeyDown("up");  // the first key starts the ride, and holds the throttle open
     auto ended = [&] { return log.Contains("ride: finish") || log.Contains("ride: game over"); };
     for (int i = 0; i < 60 * 90 && !ended(); ++i) Step();

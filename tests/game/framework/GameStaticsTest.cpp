@@ -5,11 +5,12 @@
 
 #include "game/RegisterGame.h"
 #include "game/audio/SoundController.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/KestResolutionManager.h"
 #include "game/framework/game_data.h"
+#include "game/hud/INGameUI.h"
+#include "game/ride/GameController.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ TEST_F(GameStaticsTest, EveryOwnersStaticsAreListed) {
                           "KestEvents::displayLeaderBoard", "KestEvents::isEffectsEnabled", "KestEvents::isVideoAvailableToShow",
                           "KestButton::buttonDown", "KestButton::buttonUp", "KestResolutionManager::count",
                           "KestResolutionManager::OnlyOnce", "Singleton<game_data>::_mInstance", "SoundController::engineSound",
-                          "RideSession::requestedAutoStart"})
+                          "INGameUI::currentRaceTime", "GameManager::level_start_count"})
         EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
     for (KestEvent *e : KestEvents::All())
         EXPECT_NE(std::find(names.begin(), names.end(), std::string("KestEvents::") + e->name()), names.end()) << e->name();
@@ -44,7 +45,8 @@ TEST_F(GameStaticsTest, ResetAllPutsEveryStaticBackAtItsStartValue) {
     KestEvents::isVideoAvailableToShow = true;
     KestResolutionManager::OnlyOnce = true;
     KestResolutionManager::count = 12;
-    RideSession::requestedAutoStart = true;
+    INGameUI::currentRaceTime = 21.5f;
+    GameManager::level_start_count = 3;
     KestEvents::OnGameStart.Subscribe(KestDelegate::Function<&Hear>());
     KestButton::buttonUp.Subscribe(KestDelegate::Function<&Hear>());
     game_data *before = game_data::Instance();
@@ -59,7 +61,8 @@ TEST_F(GameStaticsTest, ResetAllPutsEveryStaticBackAtItsStartValue) {
     EXPECT_FALSE(KestEvents::isVideoAvailableToShow);
     EXPECT_FALSE(KestResolutionManager::OnlyOnce);
     EXPECT_EQ(KestResolutionManager::count, 0);
-    EXPECT_FALSE(RideSession::requestedAutoStart);
+    EXPECT_EQ(INGameUI::currentRaceTime, 0.0f);
+    EXPECT_EQ(GameManager::level_start_count, 0);
     EXPECT_FALSE(KestEvents::OnGameStart.HasSubscribers());
     EXPECT_FALSE(KestButton::buttonUp.HasSubscribers());
     EXPECT_EQ(game_data::Peek(), nullptr) << "the singleton lets go of its instance";

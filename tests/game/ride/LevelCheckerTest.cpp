@@ -5,7 +5,7 @@
 #include "RideFixture.h"
 
 #include "game/dev/Autopilot.h"
-#include "game/dev/RideSession.h"
+#include "game/front_end/game_starter.h"
 #include "game/framework/Kest.h"
 #include "game/ride/bikeController.h"
 
@@ -21,7 +21,7 @@ using namespace eng;
 
 namespace {
 
-/// Level numbers listed by the ride scene's session (1..N).
+/// Level numbers listed by the ride scene's level starter (1..N).
 std::vector<int> ShippedLevels() {
     std::vector<int> out;
     auto text = Content::ReadText("scenes/Airport_1.json");
@@ -29,8 +29,8 @@ std::vector<int> ShippedLevels() {
     nlohmann::json scene = nlohmann::json::parse(*text, nullptr, false);
     for (const auto &o : scene["objects"])
         for (const auto &c : o.value("components", nlohmann::json::array()))
-            if (c.value("type", "") == "RideSession")
-                for (size_t i = 1; i < c["levels"].size(); ++i) out.push_back((int)i);
+            if (c.value("type", "") == "game_starter")
+                for (size_t i = 1; i < c["Levels"].size(); ++i) out.push_back((int)i);
     return out;
 }
 
@@ -38,9 +38,9 @@ class LevelChecker : public RideFixture, public ::testing::WithParamInterface<in
 protected:
     std::vector<Transform *> Checkpoints() {
         std::vector<Transform *> cps;
-        auto *session = FindObjectOfType<RideSession>();
-        if (!session || !session->levelRoot) return cps;
-        for (Transform *t : session->levelRoot->transform()->children())
+        auto *starter = FindObjectOfType<game_starter>();
+        if (!starter || !starter->levelRoot) return cps;
+        for (Transform *t : starter->levelRoot->transform()->children())
             if (t->gameObject()->name().find("CheckPoint") != std::string::npos && t->childCount() > 0) cps.push_back(t);
         std::sort(cps.begin(), cps.end(), [](Transform *a, Transform *b) { return a->position().x < b->position().x; });
         return cps;

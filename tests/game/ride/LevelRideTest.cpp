@@ -5,7 +5,7 @@
 #include "RideFixture.h"
 
 #include "game/dev/PersonKeys.h"
-#include "game/dev/RideSession.h"
+#include "game/front_end/game_starter.h"
 #include "game/framework/KestEvents.h"
 #include "game/ride/CameraController.h"
 #include "game/ride/RiderPose.h"
@@ -35,9 +35,9 @@ protected:
         keys()->Play(KeyScript::Throttle(1.0f, 0.5f, 0));
     }
     GameObject *LevelObject(std::string_view inName) {
-        auto *session = FindObjectOfType<RideSession>();
-        if (!session || !session->levelRoot) return nullptr;
-        for (Transform *t : session->levelRoot->transform()->children())
+        auto *starter = FindObjectOfType<game_starter>();
+        if (!starter || !starter->levelRoot) return nullptr;
+        for (Transform *t : starter->levelRoot->transform()->children())
             if (t->gameObject()->name() == inName) return t->gameObject();
         return nullptr;
     }

@@ -2,7 +2,6 @@
 
 #include "game/dev/Autopilot.h"
 #include "game/dev/PersonKeys.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/game_data.h"
 #include "game/ride/bikeController.h"
@@ -19,13 +18,12 @@ void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     mKeys = nullptr;
     GameStatics::ResetAll();
     game_data::Instance()->level_no = inLevel;
-    RideSession::requestedAutoStart = true;
     LoadScene("Airport_1");
-    RideSession::requestedAutoStart = false;
     GameObject *runner = GameObject::Create("RideRunner");
     mWatch = runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>();
-    Step(1);
+    // The ride starts the way a player starts it: a tap on the tap-to-play panel.
+    Tap("TapToPlay");
 }
 
 void RideFixture::StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopilot) {
@@ -34,13 +32,17 @@ void RideFixture::StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopi
     mKeys = engine().AddSystem(std::make_unique<PersonKeys>(engine().input(), inSeed));
     mKeys->LeadIn(engine());
     game_data::Instance()->level_no = inLevel;
-    RideSession::requestedAutoStart = true;
     LoadScene("Airport_1");
-    RideSession::requestedAutoStart = false;
     GameObject *runner = GameObject::Create("RideRunner");
     mWatch = runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>()->pressKeys = true;
     mKeys->Play({});
+    // A finger on TAP TO PLAY, over the window's frames.
+    const Vec2 centre{engine().input().screenWidth() * 0.5f, engine().input().screenHeight() * 0.5f};
+    engine().input().QueuePointerButton(0, true, centre);
+    Frame();
+    engine().input().QueuePointerButton(0, false, centre);
+    Frame();
 }
 
 void RideFixture::Frame() {

@@ -15,7 +15,7 @@ class Rigidbody;
 
 class RideFixture : public eng::test::GameFixture {
 public:
-    /// Loads the ride scene with `inLevel` built and started (the clock running).
+    /// Loads the ride scene with `inLevel` built and started by a tap on TAP TO PLAY (the clock running).
     void StartLevel(int inLevel, bool inAutopilot);
     /// The same, ridden with a person's keys: a PersonKeys with `inSeed` leads in with menu frames,
     /// and from then on every frame (Frame, RideToEnd) takes a window's time. With `inAutopilot` the

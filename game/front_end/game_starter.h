@@ -1,0 +1,72 @@
+// game_starter: builds the chosen level in the level scene and starts the ride at the tap to play.
+//
+// When it wakes (after the HUD, whose enabling sets the time scale to 1): the clock stops, the
+// level-start panel shows, the level `game_data.level_no` is built from `Levels` (entry n is level n;
+// a number outside the list, or an empty entry, rides a template drawn at random from those there are,
+// and game_data then names the level ridden, so the results and "next" count that one), the level
+// controller is woken, and the game manager's start count goes up. The clock stays stopped after the
+// controller's set-up (which sets it to 1): nothing moves, the physics included, until the tap.
+// When it starts: the level-start advert, except on level 1.
+//
+// start_the_game() is the tap to play (the level-start panel's button calls it). Only the first call
+// counts: it hides the panel, shows the HUD, wakes the bike, starts the HUD's clock from now and the
+// game clock. LevelStarter: the HUD asks RideStarted() before running its clock.
+#pragma once
+
+#include "game/framework/Kest.h"
+#include "game/hud/LevelRound.h"
+
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Text;
+} // namespace eng
+class IngameGui;
+class INGameUI;
+
+class game_starter : public Kest, public LevelStarter {
+    ENG_COMPONENT(game_starter, Kest)
+public:
+    static void Reflect(eng::TypeBuilder<game_starter> &t);
+
+    /// Level templates by level number; entry 0 is only ever drawn by the random fallback.
+    std::vector<eng::PrefabRef> Levels;
+    eng::PrefabRef LevelToSpawn;
+    eng::Ref<eng::GameObject> GameControllerBike;
+    eng::Ref<IngameGui> _InGameGuiScript;
+    eng::Ref<INGameUI> _InGameUiScript_Bike;
+    eng::Ref<eng::GameObject> level_start_panel;
+    bool IsGameStarted = false;
+    bool once_called = false;
+    eng::Ref<eng::GameObject> ads_obj;
+
+    /// Shows "LEVEL <n>" on the level-start panel (optional).
+    eng::Ref<eng::Text> levelLabel;
+    /// The level number built (the one asked for, or the fallback's); 0 when nothing could be built.
+    int levelBuilt = 0;
+    eng::Ref<eng::GameObject> levelRoot;
+
+    void Awake() override;
+    void Start() override;
+    /// Before the tap, a key (other than the back key) is a tap too: the desktop's way to start.
+    void Update() override;
+
+    void start_the_game();
+    void DoStarterTabToPlayThings();
+    void DoStarterAwakeThings() {}
+    void PlayBellSound() {}
+    void UpGradeBtnClicked() {}
+
+    bool RideStarted() const override { return IsGameStarted; }
+    /// Levels 1 to levelCount() exist (entry 0 does not count as a level).
+    int levelCount() const { return Levels.empty() ? 0 : (int)Levels.size() - 1; }
+    /// Whether level `inLevel` has a template.
+    bool HasLevel(int inLevel) const;
+
+private:
+    int ChooseLevel(int inAsked) const;
+};

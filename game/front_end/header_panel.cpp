@@ -22,7 +22,9 @@ void header_panel::Start() {
     if (!Prefs::HasKey(Keys::current_rank)) {
         Prefs::SetInt(Keys::current_rank, 1);
         Prefs::SetFloat(Keys::percentage, 0.25f);
-        Prefs::SetInt(Keys::rank_value, 0);
+        // Points a level end has already counted stay (the first won panel starts its header after the
+        // reckoning stored them).
+        if (!Prefs::HasKey(Keys::rank_value)) Prefs::SetInt(Keys::rank_value, 0);
     }
     ShowRank();
     // The first sight of the panel shows the bar where it is, without a slide.

@@ -1,6 +1,6 @@
 // header_panel: the player's rank and the bar toward the next rank, from "current_rank" and
-// "percentage". When it starts and finds no rank yet it creates the three rank keys (rank 1, bar a
-// quarter full, no points). Only the level overlay's rank routine changes them, after a level ends; it
+// "percentage". When it starts and finds no rank yet it creates the rank keys (rank 1, bar a quarter
+// full, and no points unless a level end has already counted some). Only the level overlay's rank routine changes them, after a level ends; it
 // then asks every header to show the new values (ShowRank), and the bar slides to its new fill.
 #pragma once
 

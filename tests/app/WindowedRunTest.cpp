@@ -1,7 +1,10 @@
 // The game executable, windowed on the off-screen video driver: the picture of a frame N is written
 // and shows what it should (checked by regions, never by a hash of the frame), and misuse of the
-// picture option is refused. Runs the real binary in a child process, as a player would.
+// picture option is refused; a headless ride leaves its results in the save store. Runs the real
+// binary in a child process, as a player would.
 #include "engine/render/Bitmap.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SaveFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,34 @@ TEST(WindowedRun, LevelPickerFrameShowsTitleAndLevelGrid) {
             const eng::Color corner = Mean(img, x + 6, y + 90, 10, 6);
             EXPECT_LT(corner.r + corner.g + corner.b, 0.8f) << "dark face of button " << row * 4 + col + 1;
         }
+}
+
+TEST(HeadlessRide, AFinishedRideLeavesItsResultsInTheStoreForTheNextStart) {
+    const fs::path saves = fs::temp_directory_path() / "throttle_ride_results_saves";
+    fs::remove_all(saves);
+    const std::string cmd = "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " THROTTLE_BIN " --save-dir " + saves.string() +
+                            " --ride 1 --autopilot 2>&1";
+    ChildRun r;
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("level 1: finished in "), std::string::npos) << r.output;
+
+    // What the next start of the game reads: the round's results, committed by the frames that made them.
+    auto store = eng::KeyValueStore::Open(eng::SaveStorePath(saves));
+    const int best = store->GetInt("Airport_1BestScore");
+    EXPECT_GT(best, 0);
+    EXPECT_GT(store->GetInt("total_coins"), 20) << "the ride's coins and level 1's reward of 20";
+    EXPECT_EQ(store->GetInt("TotalCurrency"), store->GetInt("total_coins") - 20);
+    EXPECT_EQ(store->GetInt("3levels_unlocked"), 2);
+    EXPECT_EQ(store->GetInt("rank_value"), 4);
+    EXPECT_EQ(store->GetInt("AlreadyShownCount"), 1);
+    store.reset();
+    fs::remove_all(saves);
 }
 
 TEST(WindowedRun, PictureNeedsTheWindow) {

@@ -77,7 +77,9 @@ GameObject *GameFixture::ObjAny(std::string_view inName) {
 }
 
 Vec2 GameFixture::ScreenPointOf(std::string_view inName) {
-    GameObject *g = ObjAny(inName);
+    // The one on screen when several objects share the name (the same button on two panels).
+    GameObject *g = Find(inName);
+    if (!g) g = ObjAny(inName);
     if (!g) return {};
     auto *rt = g->GetComponent<RectTransform>();
     Canvas *c = rt ? rt->canvas() : nullptr;

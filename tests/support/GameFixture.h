@@ -47,7 +47,8 @@ public:
     /// Any object of that name, active or not.
     GameObject *ObjAny(std::string_view inName);
 
-    // Pointer on UI widgets by object name: the centre of the object's laid-out rectangle.
+    // Pointer on UI widgets by object name: the centre of the object's laid-out rectangle (of the
+    // active object of that name when there is one, so a button shared by two panels is the shown one).
     Vec2 ScreenPointOf(std::string_view inName);
     void PressButton(std::string_view inName);
     void ReleaseButton(std::string_view inName);

@@ -130,13 +130,14 @@ json Call(int inTarget, const std::string &inComponent, const std::string &inOp)
     return {{"target", inTarget}, {"component", inComponent}, {"op", inOp}};
 }
 
-/// A tile with a number (the instance `inStatId` is the number's Text) and its caption.
-json StatTile(const std::string &inName, const std::string &inCaption, const std::string &inValue, int inStatId, json inRect,
-              int inValueSize = 38, const char *inTileColor = nullptr) {
+/// A tile with a number (the Stat instance `inStatId`, named `inValueName`, is the number's Text) and
+/// its caption.
+json StatTile(const std::string &inName, const std::string &inValueName, const std::string &inCaption, const std::string &inValue,
+              int inStatId, json inRect, int inValueSize = 38, const char *inTileColor = nullptr) {
     json tile = Instance("Tile", inName);
     Place(tile, std::move(inRect));
     if (inTileColor) Set(tile, "Image", {{"color", inTileColor}});
-    json stat = Instance("Stat", inName + "Value", inStatId);
+    json stat = Instance("Stat", inValueName, inStatId);
     Set(stat, "Text", {{"text", inValue}, {"fontSize", inValueSize}});
     Set(stat, "Caption/Text", {{"text", inCaption}});
     Child(tile, stat);
@@ -272,8 +273,8 @@ json RideScene(int inLevels) {
     json hud = UiObj("HUD", Fill(), hudId);
     hud["active"] = false;
     const char *hudTile = "#0f1420c8";
-    Child(hud, StatTile("ClockPanel", "TIME", "0M:  0S:  0Ms", clockText, At(0, 1, 24, -20, 330, 84), 30, hudTile));
-    Child(hud, StatTile("RetryPanel", "RESPAWNS", "0 / 5", retryText, At(0, 1, 370, -20, 170, 84), 30, hudTile));
+    Child(hud, StatTile("ClockPanel", "LevelTime", "TIME", "0M:  0S:  0Ms", clockText, At(0, 1, 24, -20, 330, 84), 30, hudTile));
+    Child(hud, StatTile("RetryPanel", "RetryCountText", "RESPAWNS", "0 / 5", retryText, At(0, 1, 370, -20, 170, 84), 30, hudTile));
     // The pause button shows the pause panel and puts the HUD away (the HUD itself stops the clock).
     json pauseButton = IconButton("Pause", "pause", At(1, 1, -24, -20, 84, 84));
     Set(pauseButton, "KestButton", {{"SelectedButtonType", "TargetActiveDeactiveParent"}, {"ObjectToActivate", pausePanel}, {"ObjectToDeActivate", hudId}});
@@ -382,7 +383,7 @@ json RideScene(int inLevels) {
     const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS"}};
     const int tileIds[] = {wonTime, wonRetry, wonScore, wonBest, wonCoins};
     for (int i = 0; i < 5; ++i)
-        Child(results, StatTile(tiles[i][0], tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 90, 180, 104), 38,
+        Child(results, StatTile(tiles[i][0], std::string(tiles[i][0]) + "Value", tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 90, 180, 104), 38,
                                 i == 4 ? "#3a3320" : nullptr));
     json reward = UiObj("Reward", TopLeft(36, 214, 270, 74));
     json rewardCaption = UiObj("RewardCaption", TopLeft(0, 0, 270, 28));

@@ -225,22 +225,19 @@ int Runtime::RunRide() {
     const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
     int frames = 0;
     double elapsed = 0;
-    // A finished ride runs on for two seconds (the bike rolls out), a failed one ends at once.
-    auto *starter = eng::FindObjectOfType<game_starter>();
-    const int level = starter ? starter->levelBuilt : 0;
-    // The ride starts as a player starts it: a tap on the tap-to-play panel (press, then release).
-    eng::InputState &input = mEngine->input();
-    const eng::Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
-    // Five minutes of ride (in frames at the headless frame time; with --keys, in the window's time).
-    const double kLongestRide = 300.0;
-    const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
+    // A finished ride runs on for two seconds (the bike rolls out, the results reveal and pay), a failed
+    // one for one (the failed panel, as the player sees it).
+    double tail = -1;
+    while (frames < budget && tail != 0 && (!mKeys || mOptions.frames >= 0 || elapsed < kLongestRide)) {
+        if (frames == 0) input.QueuePointerButton(0, true, centre);
+        if (frames == 1) input.QueuePointerButton(0, false, centre);
         if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         const double delta = mKeys ? mKeys->NextFrame() : mEngine->config().headlessFrameTime;
         mEngine->RunFrame(delta);
         elapsed += delta;
         ++frames;
         if (tail > 0 && (tail -= delta) < 1e-9) tail = 0;
-        if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 2.0 : 0;
+        if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 2.0 : 1.0;
     }
     if (mRender && !mOptions.screenshot.empty() && frames < budget) {
         // The ride ended before the frame budget: the picture is of its last frame.

@@ -1,43 +1,54 @@
 #!/usr/bin/env bash
-# A person's session with the game, played by xdotool on a virtual display (xvfb-run):
-# the level screen, a click on level 7, the throttle held (up arrow) with a lean forward and back,
-# the crash that riding level 7 flat out ends in, the respawn at the checkpoint, and the ride on to
-# the finish with the throttle feathered, or as far as it gets (a ride lost after five respawns is
-# reported as such). Pictures are taken along the way
-# with the game's own F12 key, the game's log is kept, and a summary says which steps were seen.
-# Exit status 0 when the level was chosen, the ride started, crashed, respawned and ended (finish or
-# game over), and the game quit cleanly.
+# A person's session with the game, played by xdotool on a virtual display (xvfb-run): two whole
+# rounds, as a player plays them.
 #
-#   tools/play_session.sh [OUT_DIR]        (default: build/play_session)
+#   1. The level screen, a click on level 2; the level waits on TAP TO PLAY with the tutorial card.
+#   2. A tap on the screen starts the ride. Reversing (down arrow) off the back of the start line
+#      drops the rider into the pit (the crash notice); he respawns at the start (the respawn notice).
+#      Then the throttle is held (up arrow); Esc pauses (the pause card, the clock stopped), Esc again
+#      resumes, and the ride goes on to the finish: the won card with the time, score, best score,
+#      coins and reward. Its restart button rides the level again.
+#   3. The restarted level's home button (in the pause card) goes to the level screen; level 6 is
+#      ridden flat out, which no rider survives: after the fifth respawn the failed card.
+#
+# Pictures are taken along the way with the game's own F12 key, the game's log is kept, and a summary
+# says which steps were seen. Exit status 0 when every step was seen and the game quit cleanly.
+#
+#   tools/play_session.sh [OUT_DIR] [WIDTHxHEIGHT]     (default: build/play_session 1280x720)
 #
 # Needs a built game (tools/build.sh); THROTTLE_BIN overrides the binary. Software GL is slow, so the
-# waits are generous and keyed on the game's log lines ("ride: start", "ride: crash", ...).
+# waits are generous and keyed on the game's log lines ("round: level 2 ready", "ride: start", ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT=${1:-build/play_session}
+SIZE=${2:-1280x720}
 BIN=${THROTTLE_BIN:-build/app/throttle}
+W=${SIZE%x*}
+H=${SIZE#*x}
 
 if [ -z "${PLAY_SESSION_ON_DISPLAY:-}" ]; then
   [ -x "$BIN" ] || { echo "play_session: no game at $BIN (run tools/build.sh)" >&2; exit 2; }
   command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
     { echo "play_session: needs xvfb-run and xdotool (tools/setup.sh --session installs them)" >&2; exit 2; }
   export PLAY_SESSION_ON_DISPLAY=1
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 ${W}x${H}x24" "$0" "$@"
 fi
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 LOG="$OUT/game.log"
-SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" >"$LOG" 2>&1 &
+SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" --size "$SIZE" >"$LOG" 2>&1 &
 GAME=$!
 
 say() { printf '[%6.1fs] %s\n' "$(awk "BEGIN{print $(date +%s.%N) - $START}")" "$*"; }
 START=$(date +%s.%N)
-# wait_for PATTERN SECONDS: until the game's log has a line matching PATTERN.
+# count PATTERN: lines of the game's log matching PATTERN.
+count() { grep -c -- "$1" "$LOG" || true; }
+# wait_for PATTERN SECONDS [N]: until the game's log has N lines (default 1) matching PATTERN.
 wait_for() {
-  local until=$(( $(date +%s) + $2 ))
-  while ! grep -q -- "$1" "$LOG"; do
+  local until=$(( $(date +%s) + $2 )) want=${3:-1}
+  while [ "$(count "$1")" -lt "$want" ]; do
     kill -0 "$GAME" 2>/dev/null || return 1
     [ "$(date +%s)" -lt "$until" ] || return 1
     sleep 0.2
@@ -53,64 +64,107 @@ shot() {
   if [ -s "$want" ]; then mv "$want" "$OUT/$(printf '%02d' "$shots")_$1.png"; say "picture: $1"; else say "picture $1 missing"; fi
 }
 declare -A seen=()
-step() { if wait_for "$2" "$3"; then seen[$1]=yes; say "$1"; else seen[$1]=no; say "$1: not seen within $3 s"; fi; }
+order=()
+# step NAME PATTERN SECONDS [N]: waits for the log line and records whether it came.
+step() {
+  order+=("$1")
+  if wait_for "$2" "$3" "${4:-1}"; then seen[$1]=yes; say "$1"; else seen[$1]=no; say "$1: not seen within $3 s"; fi
+}
+# A click at canvas units (1280 x 720 reference, y down from the top): the canvas scales by
+# sqrt(W/1280 * H/720) and the top-centre anchored cards sit in the middle of the screen's width.
+click_card() {
+  read -r x y < <(awk -v cx="$1" -v cy="$2" -v w="$W" -v h="$H" \
+    'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", w / 2 + (cx - 640) * s, cy * s }')
+  xdotool mousemove --window "$WID" "$x" "$y" click 1
+}
+key() { xdotool key --window "$WID" "$1"; }
 
 WID=$(timeout 60 xdotool search --sync --name '^Throttle$' | head -1) || { echo "play_session: the window never opened"; cat "$LOG"; exit 1; }
 xdotool windowfocus --sync "$WID"
-say "window $WID open"
+say "window $WID open ($SIZE)"
 sleep 2
 shot level_picker
 
-# Level 7: the third button of the second row of the 4 x 3 grid.
-xdotool mousemove --window "$WID" 413 448 click 1
-step "level 7 chosen" "level picker: level 7" 20
-sleep 4
-shot ride_waiting
+# --- round 1: level 2, a crash, then won ----------------------------------------------------------------
+# Level 2: the second button of the first row of the level screen's 4 x 3 grid (left-anchored there).
+read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (330 - 360) * s }')
+xdotool mousemove --window "$WID" "$lx" "$ly" click 1
+step "level 2 chosen" "level picker: level 2" 20
+step "waiting on tap to play" "round: level 2 ready" 30
+sleep 3
+shot tap_to_play_and_tutorial
 
-xdotool keydown --window "$WID" Up
-step "ride started" "ride: start" 20
-sleep 2
-xdotool keydown --window "$WID" Right; sleep 0.3; xdotool keyup --window "$WID" Right
-say "leaned forward"
+xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
+step "tap to play" "ride: start" 20
+xdotool keydown --window "$WID" Down
 sleep 1.5
-xdotool keydown --window "$WID" Left; sleep 0.25; xdotool keyup --window "$WID" Left
-say "leaned back"
-shot riding
-
-step "crashed" "ride: crash" 150
+shot hud_riding
+step "crashed" "ride: crash" 60
+xdotool keyup --window "$WID" Down
 sleep 0.5
-shot crash
-step "respawned" "ride: respawn" 60
-sleep 1
-shot respawned
-# Having crashed riding flat out, the player feathers the throttle from here on: two seconds open,
-# a moment closed, which keeps the front wheel down over the crates.
-(
-  while ! grep -q "ride: finish\|ride: game over" "$LOG" && kill -0 "$GAME" 2>/dev/null; do
-    sleep 2; xdotool keyup --window "$WID" Up; sleep 0.4; xdotool keydown --window "$WID" Up
-  done
-) &
-FEATHER=$!
-step "ride ended" "ride: finish\|ride: game over" 240
-wait "$FEATHER" 2>/dev/null || true
+shot crash_notice
+step "respawned" "ride: respawn 1" 60
+sleep 0.4
+shot respawn_notice
+xdotool keydown --window "$WID" Up
+sleep 2
+key Escape
+step "paused" "ride: paused" 10
+sleep 1.5
+shot pause
+key Escape
+step "resumed" "ride: resumed" 10
 xdotool keyup --window "$WID" Up
-seen["reached the finish"]=$(grep -q "ride: finish" "$LOG" && echo yes || echo no)
+xdotool keydown --window "$WID" Up
+step "finished" "ride: finish" 240
+xdotool keyup --window "$WID" Up
+step "won card" "round: level 2 won" 10
+sleep 2
+shot won
+
+# The won card's restart button (the circular arrow, second of its three buttons).
+click_card 856 270
+step "restarted" "round: level 2 ready" 30 2
+sleep 2
+shot restarted
+
+# --- round 2: home, level 6 ridden flat out, failed ---------------------------------------------------
+xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
+step "second ride" "ride: start" 20 2
+sleep 0.5
+key Escape
+step "paused again" "ride: paused" 10 2
+# The pause card's home button (third of its buttons, bottom right of the left column).
+click_card 474 246
+step "home" "level picker: open" 30 2
 sleep 1
-shot ride_end
+read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (448 - 360) * s }')
+xdotool mousemove --window "$WID" "$lx" "$ly" click 1
+step "level 6 chosen" "level picker: level 6" 20
+step "level 6 waiting" "round: level 6 ready" 30
+sleep 2
+xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
+step "third ride" "ride: start" 20 3
+xdotool keydown --window "$WID" Up
+step "fifth respawn" "ride: game over" 240
+xdotool keyup --window "$WID" Up
+step "failed card" "round: level 6 failed" 10
+sleep 2
+shot failed
 
 kill -TERM "$GAME" 2>/dev/null || true  # SDL turns it into a quit request
 exit_code=0
 wait "$GAME" || exit_code=$?
+order+=("clean exit")
 seen["clean exit"]=$([ "$exit_code" -eq 0 ] && grep -q "ran .* frames" "$LOG" && echo yes || echo no)
 
 echo
 echo "play session summary ($OUT)"
 all=yes
-for k in "level 7 chosen" "ride started" "crashed" "respawned" "ride ended" "clean exit"; do
-  printf '  %-20s %s\n' "$k" "${seen[$k]:-no}"
+for k in "${order[@]}"; do
+  printf '  %-24s %s\n' "$k" "${seen[$k]:-no}"
   [ "${seen[$k]:-no}" = yes ] || all=no
 done
-printf '  %-20s %s\n' "reached the finish" "${seen["reached the finish"]:-no}"
-grep -E "ride: |level picker" "$LOG" | sed 's/^/  log: /'
+grep -E "ride: |level picker|round: " "$LOG" | sed 's/^/  log: /'
 echo "  pictures: $(ls "$OUT"/*.png 2>/dev/null | wc -l)"
 [ "$all" = yes ]

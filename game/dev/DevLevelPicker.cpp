@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 
 #include <charconv>
 
@@ -13,6 +14,12 @@ using namespace eng;
 
 ENG_DEFINE_COMPONENT(DevLevelPicker)
 void DevLevelPicker::Reflect(TypeBuilder<DevLevelPicker> &t) { t.Field("buttonPrefix", &DevLevelPicker::buttonPrefix); }
+
+void DevLevelPicker::Awake() {
+    // A level left from its pause card arrives with the clock stopped; the screen's clock runs.
+    Time::SetTimeScale(1.0f);
+    Log::Info("level picker: open");
+}
 
 void DevLevelPicker::Update() {
     if (Input::GetKeyDown(KeyCode::Escape)) Engine::Get().RequestQuit();

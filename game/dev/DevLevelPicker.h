@@ -4,7 +4,8 @@
 // (LoadLevel "Airport_1"). Zero-padded names matter: a release announces its name to every button
 // whose name it contains, and "Level12" contains "Level1". This behaviour hears the same release
 // and stores the level number first (game data's level_no), so the ride scene builds that level.
-// Escape (the back key) quits from this screen.
+// Escape (the back key) quits from this screen. Opening it sets the clock running (a level left from
+// its pause card stops it).
 #pragma once
 
 #include "game/framework/Kest.h"
@@ -19,6 +20,7 @@ public:
     /// The level chosen last (0 before any).
     int chosenLevel = 0;
 
+    void Awake() override;
     void Update() override;
     void OnButtonClick(const Sender &sender, const KestEventArgs &args) override;
 };

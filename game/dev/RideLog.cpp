@@ -3,6 +3,7 @@
 #include "game/framework/KestEvents.h"
 #include "game/ride/bikeController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -29,8 +30,20 @@ void RideLog::OnDisable() {
 }
 
 void RideLog::Update() {
-    // No hub event marks a crash: the bike hands the rider to the ragdoll, so watch for that.
+    // A ride left for another scene (home from the pause card, a restart) is over without an ending.
+    if ((mAnnounced || mRiding) && Engine::Get().scenes().GetActiveScene().handle != mScene) mAnnounced = mRiding = mPaused = false;
+    // The ride is announced before the tap to play; it starts when the clock does.
+    if (mAnnounced && !mRiding && !mOver && Time::timeScale() > 0.0f) {
+        mRiding = true;
+        startTime = Time::timeAsDouble();
+        Log::Info("ride: start");
+    }
     if (!mRiding) return;
+    const bool paused = Time::timeScale() == 0.0f;
+    if (paused && !mPaused) Log::Info("ride: paused");
+    if (!paused && mPaused) Log::Info("ride: resumed");
+    mPaused = paused;
+    // No hub event marks a crash: the bike hands the rider to the ragdoll, so watch for that.
     bool ragdoll = false, wedged = false;
     if (GameObject *p = FindWithTag("Player"))
         if (auto *bike = p->GetComponent<bikeController>()) {
@@ -46,10 +59,11 @@ void RideLog::Update() {
 void RideLog::OnGameStart(const Sender &, const KestEventArgs &) {
     respawns = 0;
     crashed = false;
-    mRiding = true;
+    mAnnounced = true;
+    mRiding = false;
+    mPaused = false;
     mOver = false;
-    startTime = Time::timeAsDouble();
-    Log::Info("ride: start");
+    mScene = Engine::Get().scenes().GetActiveScene().handle;
 }
 
 void RideLog::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
@@ -61,7 +75,7 @@ void RideLog::OnPlayerRespawn(const Sender &, const KestEventArgs &) {
 void RideLog::OnGameComplete(const Sender &, const KestEventArgs &) {
     if (mOver) return;
     mOver = true;
-    mRiding = false;
+    mRiding = mAnnounced = false;
     Log::Info("ride: finish {:.2f} s", Time::timeAsDouble() - startTime);
 }
 
@@ -69,6 +83,6 @@ void RideLog::OnGameEnd(const Sender &, const KestEventArgs &) {
     // The bike raises it on every step once the ride is lost; one line is enough.
     if (mOver) return;
     mOver = true;
-    mRiding = false;
+    mRiding = mAnnounced = false;
     Log::Info("ride: game over after {} respawns", respawns);
 }

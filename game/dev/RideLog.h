@@ -1,7 +1,8 @@
 // RideLog: one clear log line per ride event, for people watching a run and for scripts that check
 // one (tools/play_session.sh reads them):
 //
-//   ride: start                  OnGameStart
+//   ride: start                  the clock runs after OnGameStart (the tap to play)
+//   ride: paused / ride: resumed the clock stops and runs again during the ride
 //   ride: crash at 3.21 s        the rider came off (the ragdoll took over); "(wedged: ...)" follows
 //                                when the bike was taken off for not moving under throttle
 //   ride: respawn N              OnPlayerRespawn; N counts the respawns of this ride
@@ -34,6 +35,9 @@ public:
     void OnGameEnd(const Sender &, const KestEventArgs &);
 
 private:
+    bool mAnnounced = false;  // OnGameStart heard; the start line waits for the clock
     bool mRiding = false;
+    bool mPaused = false;
     bool mOver = false;
+    int mScene = 0;  // the scene the ride is in
 };

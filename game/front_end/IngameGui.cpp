@@ -192,14 +192,18 @@ void IngameGui::calculate_scores() {
         Show(pause_panel, false);
         Show(level_success_panel, true);
         SetNumber(game_end_total_coins, level_coins);
+        Log::Info("round: level {} won, reward {}, rank points {}, {} levels unlocked", level_no, level_coins, r,
+                  data->get_level_no(data->ModeNo));
     } else {
         // 3.
         Show(pause_panel, false);
         Show(level_fail_panel, true);
+        Log::Info("round: level {} failed", level_no);
     }
     // 4.
     Time::SetTimeScale(1.0f);
-    StartRoutine(RankRoutine(), "RankRoutine");
+    // Only a win moves the rank (a lost ride adds no points, and the bar's formula reads no points as full).
+    if (game_status) StartRoutine(RankRoutine(), "RankRoutine");
 }
 
 int IngameGui::RankThreshold(int inRank) {
@@ -210,7 +214,7 @@ int IngameGui::RankThreshold(int inRank) {
 Routine IngameGui::RankRoutine() {
     co_await WaitForSeconds(rankDelay);
     update_rank();
-    if (game_status) check_is_heyzap_avail();
+    check_is_heyzap_avail();
 }
 
 void IngameGui::update_rank() {

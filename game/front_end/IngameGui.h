@@ -7,9 +7,9 @@
 // Level-end reckoning (calculate_scores): on a win, rank points grow by 2 x unlocked + 2; winning the
 // newest unlocked level pays 5 x level + 15 coins (credited to "total_coins" here) and unlocks the
 // next one (with 9 unlocked it also gives 3 instant-power items). Then the won or failed panel shows
-// and the clock runs again. 0.4 s later the rank routine raises the rank when the points reach
-// 8 x 2^(rank - 1), stores the bar's fill and has every header_panel show the new values; on a win
-// the rate-us offer follows (levels 1, 4, 8, 12 ... until the player has rated).
+// and the clock runs again. 0.4 s after a win the rank routine raises the rank when the points reach
+// 8 x 2^(rank - 1), stores the bar's fill and has every header_panel show the new values; the rate-us
+// offer follows (levels 1, 4, 8, 12 ... until the player has rated).
 //
 // Adverts: the object tagged "ads_obj" gets the by-name message "ShowInterstitial" with the kind
 // (INTERSTITIALTYPE); with no such object, advert requests do nothing. Until the menu scenes exist,

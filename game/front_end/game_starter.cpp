@@ -83,6 +83,7 @@ void game_starter::Awake() {
 
     // 5.
     GameManager::level_start_count += 1;
+    Log::Info("round: level {} ready, tap to play", levelBuilt);
 }
 
 void game_starter::Start() {

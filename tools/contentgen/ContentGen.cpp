@@ -65,7 +65,7 @@ int main(int argc, char **argv) {
             ++n;
             out.Write(std::string("levels/Level_") + (n < 10 ? "0" : "") + std::to_string(n) + ".json", Level(l, n));
         }
-        out.Write("scenes/Airport_1.json", RideScene(n));
+        out.Write("scenes/Airport_1.json", RideScene(n, std::filesystem::exists(out.root / "prefabs/ui/SoundSettings.json")));
     } catch (std::exception &e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;

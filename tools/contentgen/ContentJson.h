@@ -42,8 +42,8 @@ json Bike(int inScheme);
 json SoundObject();
 /// levels/Level_NN.json: one level template from its line in levels/levels.json.
 json Level(const json &inDesc, int inNumber);
-/// scenes/Airport_1.json: the ride scene (camera, light, controller, touch controls, session) for
-/// levels 1..inLevels.
-json RideScene(int inLevels);
+/// scenes/Airport_1.json: the ride scene (camera, light, level controller, the round's behaviours and
+/// its UI) for levels 1..inLevels; the pause card holds prefabs/ui/SoundSettings.json when it exists.
+json RideScene(int inLevels, bool inSoundSettings);
 
 } // namespace contentgen

@@ -175,7 +175,7 @@ json RankRow(const std::string &inName, json inRect, Ids &id) {
 
 } // namespace
 
-json RideScene(int inLevels) {
+json RideScene(int inLevels, bool inSoundSettings) {
     Ids id;
     json objects = json::array();
 
@@ -273,14 +273,14 @@ json RideScene(int inLevels) {
     json hud = UiObj("HUD", Fill(), hudId);
     hud["active"] = false;
     const char *hudTile = "#0f1420c8";
-    Child(hud, StatTile("ClockPanel", "LevelTime", "TIME", "0M:  0S:  0Ms", clockText, At(0, 1, 24, -20, 330, 84), 30, hudTile));
-    Child(hud, StatTile("RetryPanel", "RetryCountText", "RESPAWNS", "0 / 5", retryText, At(0, 1, 370, -20, 170, 84), 30, hudTile));
+    Child(hud, StatTile("ClockPanel", "LevelTime", "TIME", "0M:  0S:  0Ms", clockText, At(0, 1, 24, -20, 330, 88), 30, hudTile));
+    Child(hud, StatTile("RetryPanel", "RetryCountText", "RESPAWNS", "0 / 5", retryText, At(0, 1, 370, -20, 170, 88), 30, hudTile));
     // The pause button shows the pause panel and puts the HUD away (the HUD itself stops the clock).
-    json pauseButton = IconButton("Pause", "pause", At(1, 1, -24, -20, 84, 84));
+    json pauseButton = IconButton("Pause", "pause", At(1, 1, -24, -20, 88, 88));
     Set(pauseButton, "KestButton", {{"SelectedButtonType", "TargetActiveDeactiveParent"}, {"ObjectToActivate", pausePanel}, {"ObjectToDeActivate", hudId}});
     Child(hud, pauseButton);
-    Child(hud, IconButton("SoundOFF", "speaker", At(1, 1, -124, -20, 84, 84), json::array(), speakerOff));
-    json on = IconButton("SoundON", "speaker_off", At(1, 1, -124, -20, 84, 84), json::array(), speakerOn);
+    Child(hud, IconButton("SoundOFF", "speaker", At(1, 1, -128, -20, 88, 88), json::array(), speakerOff));
+    json on = IconButton("SoundON", "speaker_off", At(1, 1, -128, -20, 88, 88), json::array(), speakerOn);
     on["active"] = false;
     Child(hud, on);
 
@@ -336,11 +336,13 @@ json RideScene(int inLevels) {
         Add(icon, {{"type", "Image"}, {"sprite", inSprite}, {"raycastTarget", false}});
         Child(keyBox, icon);
         Child(tut, keyBox);
-        Child(tut, Caption(inName + "Text", inText, TopLeft(x + 74, 22, 150, 64)));
+        json caption = Caption(inName + "Text", inText, TopLeft(x + 74, 22, 156, 64));
+        Set(caption, "Text", {{"fontSize", 20}, {"bold", true}, {"wrap", false}});
+        Child(tut, caption);
     };
-    hint("HintLeanBack", 24, "builtin:arrow_left", "LEAN BACK");
+    hint("HintLeanBack", 28, "builtin:arrow_left", "LEAN BACK");
     hint("HintLeanForward", 250, "builtin:arrow_right", "LEAN FORWARD");
-    hint("HintBrake", 482, "builtin:arrow_down", "BRAKE");
+    hint("HintBrake", 500, "builtin:arrow_down", "BRAKE");
     hint("HintThrottle", 700, "builtin:arrow_up", "THROTTLE");
     json tutLine = Caption("TutorialLine", "Lean to land on both wheels. Five crashes end the ride.  Keys: arrows or W A S D",
                            TopLeft(24, 104, 892, 44));
@@ -355,15 +357,19 @@ json RideScene(int inLevels) {
     Add(overlay, {{"type", "RectTransform"}});
     Add(overlay, {{"type", "Canvas"}, {"sortingOrder", 2}});
 
-    // Pause: the actions on the left, the sound settings on the right.
-    json pause = Card("PausePanel", pausePanel, kAmber, 1040, 300);
+    // Pause: the actions on the left, the sound settings (their own prefab, when there is one) on the right.
+    json pause = Card("PausePanel", pausePanel, kAmber, inSoundSettings ? 1040 : 492, 300);
     Child(pause, Title("PauseTitle", "PAUSED", TopLeft(36, 26, 420, 56), kGold));
     Child(pause, Button("Resume", "RESUME", "play", TopLeft(36, 98, 420, 76), true));
     Child(pause, Button("Restart", "RESTART", "restart", TopLeft(36, 190, 204, 72), false));
     Child(pause, Button("Mainmenu", "HOME", "home", TopLeft(252, 190, 204, 72), false));
-    json slot = UiObj("SoundSettingsSlot", TopLeft(456, 40, 560, 220));
-    Child(slot, Caption("SoundSettingsHint", "sound settings", Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0)));
-    Child(pause, slot);
+    if (inSoundSettings) {
+        json slot = UiObj("SoundSettingsSlot", TopLeft(456, 40, 560, 220));
+        json settings = Instance("SoundSettings", "SoundSettings");
+        Place(settings, At(0.5f, 0.5f, 0, 0, 560, 220));
+        Child(slot, settings);
+        Child(pause, slot);
+    }
     Child(overlay, pause);
 
     // Won: title and badge, the five result tiles, then the reward, the rank and the buttons. The
@@ -383,7 +389,7 @@ json RideScene(int inLevels) {
     const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS"}};
     const int tileIds[] = {wonTime, wonRetry, wonScore, wonBest, wonCoins};
     for (int i = 0; i < 5; ++i)
-        Child(results, StatTile(tiles[i][0], std::string(tiles[i][0]) + "Value", tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 90, 180, 104), 38,
+        Child(results, StatTile(tiles[i][0], std::string(tiles[i][0]) + "Value", tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 92, 180, 100), 38,
                                 i == 4 ? "#3a3320" : nullptr));
     json reward = UiObj("Reward", TopLeft(36, 214, 270, 74));
     json rewardCaption = UiObj("RewardCaption", TopLeft(0, 0, 270, 28));
@@ -425,7 +431,7 @@ json RideScene(int inLevels) {
     json failContent = UiObj("FailContent", Fill());
     Add(failContent, {{"type", "GameOverScript"}});
     Child(failContent, Title("FailTitle", "OUT OF RESPAWNS", TopLeft(36, 24, 700, 56), "#ff7a7e"));
-    Child(failContent, Caption("FailLine", "All five respawns are used. Ride the level again from the start.", TopLeft(36, 88, 640, 34)));
+    Child(failContent, Caption("FailLine", "All five respawns are used: ride the level again from the start.", TopLeft(36, 90, 760, 34)));
     Child(failContent, Button("Retry", "RETRY", "restart", TopLeft(36, 150, 280, 76), true));
     Child(failContent, Button("MainMenu", "HOME", "home", TopLeft(332, 150, 220, 76), false));
     Child(failContent, RankRow("FailRank", TopLeft(760, 150, 250, 74), id));

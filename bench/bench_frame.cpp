@@ -10,6 +10,14 @@
 // BM_RideFrameNull: the same ride on the null device: what the frame costs without any GL at all.
 // ours_share in the GL run = (sim_ms + null render_ms) / frame_ms: the part of a frame that is our
 // code; the rest is the GL driver (llvmpipe renders in software on these machines).
+// allocs_frame: heap allocations (operator new on the main thread) per measured frame, after the
+// warm-up: a steady ride with the HUD clock running must make none (the counter of tests/support).
+// BM_RoundUiCost: what the round's HUD and panels cost per frame at 1280 x 720, in one run: frames
+// with the HUD shown and hidden alternate in blocks of 20 during the ride, then frames with the won
+// card shown and hidden after the finish. hud_ms and panel_ms are the differences of the main
+// thread's CPU time per frame (behaviours, UI layout, drawing; on GL with the GL calls made from it,
+// not the driver's rasterising threads); /0 on the null device (our code alone), /1 on GL. Goal: at
+// most 0.3 ms each.
 // BM_ColdStartToFirstFrame: window and context, GL device and built-in shaders, engine systems,
 // build order, the first scene (the level picker), and its first drawn frame, in process; and
 // BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
@@ -25,6 +33,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -33,7 +42,12 @@
 
 #include <benchmark/benchmark.h>
 
+#if THROTTLE_COUNT_ALLOCATIONS
+#include "AllocationCounter.h"
+#endif
+
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +106,7 @@ struct Gl {
 struct FrameSums {
     double frame = 0, sim = 0, render = 0, finish = 0;
     int frames = 0;
+    long allocations = -1;  // -1: not counted in this build
     void Report(benchmark::State &state) const {
         auto avg = [&](double v) { return frames ? v / frames : 0.0; };
         state.counters["frame_ms"] = avg(frame);
@@ -99,7 +114,18 @@ struct FrameSums {
         state.counters["sim_ms"] = avg(sim);
         state.counters["render_ms"] = avg(render);
         state.counters["finish_ms"] = avg(finish);
+        if (allocations >= 0) state.counters["allocs_frame"] = avg((double)allocations);
     }
+};
+
+/// Counts heap allocations on this thread while it lives (nothing in a build without the counter).
+struct CountAllocations {
+#if THROTTLE_COUNT_ALLOCATIONS
+    eng::test::AllocationCounter counter;
+    long Count() const { return (long)counter.Count(); }
+#else
+    long Count() const { return -1; }
+#endif
 };
 
 /// How far along x the player's bike is (how much of the level the measured frames rode).
@@ -145,7 +171,11 @@ void BM_RideFrameGl(benchmark::State &state) {
     gl.finish();
     FrameSums sums;
     const float x0 = BikeX();
-    for (auto _ : state) MeasuredFrame(*engine, *render, gl.finish, sums);
+    {
+        CountAllocations count;
+        for (auto _ : state) MeasuredFrame(*engine, *render, gl.finish, sums);
+        sums.allocations = count.Count();
+    }
     sums.Report(state);
     state.counters["ridden_m"] = BikeX() - x0;
     const RenderFrameStats &s = render->LastFrame();
@@ -166,12 +196,108 @@ void BM_RideFrameNull(benchmark::State &state) {
     for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60.0);
     FrameSums sums;
     const float x0 = BikeX();
-    for (auto _ : state) MeasuredFrame(*engine, *render, nullptr, sums);
+    {
+        CountAllocations count;
+        for (auto _ : state) MeasuredFrame(*engine, *render, nullptr, sums);
+        sums.allocations = count.Count();
+    }
     sums.Report(state);
     state.counters["ridden_m"] = BikeX() - x0;
     engine.reset();
 }
 BENCHMARK(BM_RideFrameNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+/// Puts the bike into the finish gate of the level being ridden (the won card follows).
+bool FinishTheRide(Engine &ioEngine) {
+    GameObject *bike = FindWithTag("Player");
+    auto *starter = FindObjectOfType<game_starter>();
+    if (!bike || !starter || !starter->levelRoot) return false;
+    for (Transform *t : starter->levelRoot->transform()->children())
+        if (t->gameObject()->name().find("LevelComplete") != std::string::npos) {
+            bike->GetComponent<Rigidbody>()->SetPosition(t->position());
+            for (int i = 0; i < 60; ++i) ioEngine.RunFrame(1.0 / 60.0);
+            GameObject *won = Find("LevelWonPanel");
+            return won && won->activeInHierarchy();
+        }
+    return false;
+}
+
+/// CPU time of this thread (ours and the GL calls made from it; not the driver's worker threads).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+/// The main thread's CPU time per frame in alternating blocks with `ioObject` shown and hidden;
+/// returns the mean difference, shown - hidden, in ms.
+double ShownMinusHidden(Engine &ioEngine, void (*inFinish)(), GameObject *ioObject, int inBlocks) {
+    double shown = 0, hidden = 0;
+    int nShown = 0, nHidden = 0;
+    for (int b = 0; b < inBlocks; ++b) {
+        const bool show = b % 2 == 0;
+        ioObject->SetActive(show);
+        for (int i = 0; i < 20; ++i) {
+            const double t0 = ThreadCpuMs();
+            ioEngine.RunFrame(1.0 / 60.0);
+            const double ms = ThreadCpuMs() - t0;
+            if (inFinish) inFinish();
+            if (i < 2) continue;  // the frames right after a switch lay out and upload anew
+            (show ? shown : hidden) += ms;
+            (show ? nShown : nHidden) += 1;
+        }
+    }
+    ioObject->SetActive(true);
+    return shown / std::max(1, nShown) - hidden / std::max(1, nHidden);
+}
+
+/// arg 0: the null device (our code alone); arg 1: GL (our code and the GL calls of the main thread).
+void BM_RoundUiCost(benchmark::State &state) {
+    const bool gl = state.range(0) == 1;
+    Gl window;
+    RenderSystem *render = nullptr;
+    std::unique_ptr<Engine> engine;
+    if (gl) {
+        if (!window.Open()) {
+            state.SkipWithError(("no GL context: " + window.error).c_str());
+            return;
+        }
+        auto r = window.Renderer();
+        if (!r) {
+            state.SkipWithError(window.error.c_str());
+            return;
+        }
+        engine = MakeGame(std::move(r), &render);
+    } else {
+        engine = MakeGame(RenderSystem::CreateNull(1280, 720), &render);
+    }
+    std::string err;
+    if (!StartRide(*engine, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) engine->RunFrame(1.0 / 60.0);
+    GameObject *hud = Find("HUD");
+    double hudMs = 0, panelMs = 0, frameMs = 0;
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs();
+        hudMs = ShownMinusHidden(*engine, gl ? window.finish : nullptr, hud, 20);
+        frameMs = (ThreadCpuMs() - t0) / (20 * 20);
+        engine->RunFrame(1.0 / 60.0);
+        state.counters["hud_ui_commands"] = render->LastFrame().uiCommands;
+        state.counters["hud_ui_vertices"] = render->LastFrame().uiVertices;
+        if (!FinishTheRide(*engine)) {
+            state.SkipWithError("the won card did not show");
+            return;
+        }
+        panelMs = ShownMinusHidden(*engine, gl ? window.finish : nullptr, Find("LevelWonPanel"), 20);
+    }
+    state.counters["frame_cpu_ms"] = frameMs;
+    state.counters["hud_ms"] = hudMs;
+    state.counters["panel_ms"] = panelMs;
+    engine.reset();
+}
+BENCHMARK(BM_RoundUiCost)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ColdStartToFirstFrame(benchmark::State &state) {
     double window = 0, device = 0, boot = 0, frame = 0;

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/RecordingDeviceServices.h"
@@ -422,6 +423,7 @@ TEST_F(Round, AdvertsGoToTheAdObjectAtTheStartThePauseAndTheEnd) {
     GameObject *ads = GameObject::Create("AdObject");
     ads->SetTag("ads_obj");
     DontDestroyOnLoad(ads);
+    TypeRegistry::Add<AdsProbe>();
     AdsProbe *probe = ads->AddComponent<AdsProbe>();
 
     Open(1);

@@ -38,6 +38,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -206,6 +207,52 @@ void BM_RideFrameNull(benchmark::State &state) {
     engine.reset();
 }
 BENCHMARK(BM_RideFrameNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+/// Heap allocations per frame of a steady ride: level 3 ridden by the autopilot with the HUD clock
+/// running, after 10 s of warm-up (every digit of the clock drawn once, the checkpoint flashed and its
+/// cue made), counted over the next 5 s, before the finish. arg 0: the null device; arg 1: GL.
+void BM_SteadyRideAllocations(benchmark::State &state) {
+    const bool gl = state.range(0) == 1;
+    Gl window;
+    RenderSystem *render = nullptr;
+    std::unique_ptr<Engine> engine;
+    if (gl) {
+        if (!window.Open()) {
+            state.SkipWithError(("no GL context: " + window.error).c_str());
+            return;
+        }
+        auto r = window.Renderer();
+        if (!r) {
+            state.SkipWithError(window.error.c_str());
+            return;
+        }
+        engine = MakeGame(std::move(r), &render);
+    } else {
+        engine = MakeGame(RenderSystem::CreateNull(1280, 720), &render);
+    }
+    std::string err;
+    if (!StartRide(*engine, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    for (int i = 0; i < 600; ++i) engine->RunFrame(1.0 / 60.0);
+    long allocations = -1;
+    int frames = 0;
+    for (auto _ : state) {
+        CountAllocations count;
+        for (frames = 0; frames < 300; ++frames) engine->RunFrame(1.0 / 60.0);
+        allocations = count.Count();
+    }
+    if (GameObject *won = Find("LevelWonPanel"); won && won->activeInHierarchy()) {
+        state.SkipWithError("the ride finished while counting: not a steady ride");
+        return;
+    }
+    if (allocations >= 0) state.counters["allocs_frame"] = (double)allocations / frames;
+    GameObject *clock = Find("LevelTime");
+    if (auto *t = clock ? clock->GetComponent<Text>() : nullptr) state.SetLabel("HUD clock at the end " + t->text);
+    engine.reset();
+}
+BENCHMARK(BM_SteadyRideAllocations)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// Puts the bike into the finish gate of the level being ridden (the won card follows).
 bool FinishTheRide(Engine &ioEngine) {

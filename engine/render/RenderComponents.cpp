@@ -18,7 +18,9 @@ void Camera::Reflect(TypeBuilder<Camera> &t) {
 }
 
 Camera *Camera::main() {
-    std::vector<GameObject *> tagged;
+    // Asked every frame (the renderer, ride cameras): the list is kept, so the look-up allocates nothing.
+    static std::vector<GameObject *> tagged;
+    tagged.clear();
     World::Get().FindGameObjectsWithTag("MainCamera", tagged);
     for (GameObject *g : tagged)
         if (auto *c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;

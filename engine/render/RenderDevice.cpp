@@ -366,17 +366,23 @@ void RenderDevice::EndFrame() {
         item.material = p.material;
         item.world = p.world;
         item.tint = p.tint;
-        (p.material->IsTransparent() ? mTransparent : mOpaque).push_back(item);
+        std::vector<DrawItem> &list = p.material->IsTransparent() ? mTransparent : mOpaque;
+        item.order = uint32_t(list.size());
+        list.push_back(item);
     }
-    // Fewest state changes for opaque; painter's order for blended.
-    std::stable_sort(mOpaque.begin(), mOpaque.end(), [](const DrawItem &a, const DrawItem &b) {
+    // Fewest state changes for opaque; painter's order for blended. Ties keep the order of submission
+    // (what a stable sort gives, without the temporary buffer it allocates every frame).
+    std::sort(mOpaque.begin(), mOpaque.end(), [](const DrawItem &a, const DrawItem &b) {
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.order < b.order;
     });
-    std::stable_sort(mTransparent.begin(), mTransparent.end(),
-                     [](const DrawItem &a, const DrawItem &b) { return a.depth > b.depth; });
+    std::sort(mTransparent.begin(), mTransparent.end(), [](const DrawItem &a, const DrawItem &b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
 
     uint32_t lastShader = UINT32_MAX;
     const Material *lastMaterial = nullptr;

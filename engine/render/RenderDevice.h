@@ -165,6 +165,7 @@ protected:
         Mat4 world;
         Color tint = Color::White(); ///< multiplies the material colour (blob shadows)
         float depth = 0;             ///< view-space depth of the bounds centre
+        uint32_t order = 0;          ///< place in its list when submitted (ties in the sort keep it)
     };
 
     struct FramePacket {

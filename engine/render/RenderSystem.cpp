@@ -73,7 +73,9 @@ struct RenderSystem::Impl {
     };
     std::unordered_map<uint64_t, CachedMaterial> materials;
     std::vector<uint64_t> evictMaterials;
-    std::unordered_map<const Rigidbody *, Mat4> corrections;
+    /// This frame's pose corrections of the bodies being drawn: a handful, kept in a list that is
+    /// cleared, never freed, so a steady frame allocates nothing.
+    std::vector<std::pair<const Rigidbody *, Mat4>> corrections;
     Registered<MeshRenderer> renderers;
     Registered<Light> lights;
     Registered<RenderSettings> settings;
@@ -106,15 +108,14 @@ struct RenderSystem::Impl {
 
     /// world' = interpolated body pose × inverse(last step pose) × world.
     const Mat4 *CorrectionFor(const Rigidbody *inBody, float inAlpha) {
-        auto [it, added] = corrections.try_emplace(inBody);
-        if (added) {
-            Vec3 p, lp;
-            Quat q, lq;
-            inBody->InterpolatedPose(inAlpha, p, q);
-            inBody->LastStepPose(lp, lq);
-            it->second = Mat4::TRS(p, q, Vec3::One()) * Mat4::TRS(lp, lq, Vec3::One()).Inverse();
-        }
-        return &it->second;
+        for (auto &[body, m] : corrections)
+            if (body == inBody) return &m;
+        Vec3 p, lp;
+        Quat q, lq;
+        inBody->InterpolatedPose(inAlpha, p, q);
+        inBody->LastStepPose(lp, lq);
+        corrections.emplace_back(inBody, Mat4::TRS(p, q, Vec3::One()) * Mat4::TRS(lp, lq, Vec3::One()).Inverse());
+        return &corrections.back().second;
     }
 };
 

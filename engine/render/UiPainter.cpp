@@ -37,7 +37,12 @@ bool HoldsArabic(std::string_view inUtf8) {
 } // namespace
 
 struct UiPainter::Impl {
-    std::unordered_map<std::string, Sprite> sprites;
+    /// By name, looked up without making a string of the name (a frame draws many pictures).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view inName) const { return std::hash<std::string_view>{}(inName); }
+    };
+    std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<GlyphAtlas> atlas;
     std::unique_ptr<TextLayout> layout;
@@ -105,7 +110,7 @@ static bool LoadSprite(std::string_view inName, Bitmap &outImage) {
 }
 
 const UiPainter::Sprite &UiPainter::SpriteFor(std::string_view inSprite) {
-    auto it = mImpl->sprites.find(std::string(inSprite));
+    auto it = mImpl->sprites.find(inSprite);
     if (it == mImpl->sprites.end()) {
         // Loaded once per name; a picture that cannot be had is remembered as white, so it is
         // reported once and never read from disk again.

@@ -125,14 +125,22 @@ struct Walk {
 } // namespace
 
 UiRendererStats UiRenderer::DrawCanvases(UiPainter &ioPainter) {
-    Walk w{ioPainter, {}, 1.0f, ioPainter.Height(), {}, nullptr};
+    // The walk's lists live across frames so a steady frame allocates nothing (main thread only).
+    static std::vector<std::pair<const Graphic *, Color>> sTints;
+    static std::vector<Canvas *> sCanvases;
+    static std::vector<Selectable *> sSelectables;
+    Walk w{ioPainter, {}, 1.0f, ioPainter.Height(), std::move(sTints), nullptr};
     UiSystem *ui = UiSystem::Current();
-    if (!ui) return w.stats;
+    if (!ui) {
+        sTints = std::move(w.tints);
+        return w.stats;
+    }
     // Canvas units are laid out against the input's screen size; the framebuffer may differ (a
     // screenshot of another size), so scale by the ratio too.
     const float screenH = float(std::max(1, Screen::height()));
-    std::vector<Selectable *> selectables;
-    for (Canvas *c : ui->SortedCanvases()) {
+    std::vector<Selectable *> &selectables = sSelectables;
+    ui->SortedCanvases(sCanvases);
+    for (Canvas *c : sCanvases) {
         if (!c->isActiveAndEnabled()) continue;
         ++w.stats.canvases;
         w.canvas = c;
@@ -144,6 +152,7 @@ UiRendererStats UiRenderer::DrawCanvases(UiPainter &ioPainter) {
             if (const Graphic *g = s->targetGraphic.Get()) w.tints.emplace_back(g, s->CurrentTint());
         w.Visit(c->gameObject(), true);
     }
+    sTints = std::move(w.tints);
     return w.stats;
 }
 

@@ -81,18 +81,27 @@ UiSystem::~UiSystem() {
 UiSystem *UiSystem::Current() { return sCurrent; }
 
 std::vector<Canvas *> UiSystem::SortedCanvases() const {
-    std::vector<Canvas *> out = Canvas::Enabled();
-    // Nested canvases draw with their parent's tree.
-    std::erase_if(out, [](Canvas *c) {
-        Transform *p = c->transform()->parent();
-        return p && p->gameObject()->GetComponentInParent<Canvas>();
-    });
-    std::stable_sort(out.begin(), out.end(), [](Canvas *a, Canvas *b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas *> out;
+    SortedCanvases(out);
     return out;
 }
 
+void UiSystem::SortedCanvases(std::vector<Canvas *> &outList) const {
+    const std::vector<Canvas *> &enabled = Canvas::Enabled();
+    outList.assign(enabled.begin(), enabled.end());
+    // Nested canvases draw with their parent's tree.
+    std::erase_if(outList, [](Canvas *c) {
+        Transform *p = c->transform()->parent();
+        return p && p->gameObject()->GetComponentInParent<Canvas>();
+    });
+    // Stable by sorting order: an insertion sort (a handful of canvases, and no temporary buffer).
+    for (size_t i = 1; i < outList.size(); ++i)
+        for (size_t j = i; j > 0 && outList[j]->sortingOrder < outList[j - 1]->sortingOrder; --j) std::swap(outList[j], outList[j - 1]);
+}
+
 GameObject *UiSystem::RaycastTopmost(Vec2 inScreen) const {
-    std::vector<Canvas *> canvases = SortedCanvases();
+    std::vector<Canvas *> &canvases = mCanvasScratch;
+    SortedCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (GameObject *hit = HitInTree((*it)->gameObject(), (*it)->ScreenToCanvas(inScreen))) return hit;
     return nullptr;

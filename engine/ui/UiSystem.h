@@ -25,6 +25,8 @@ public:
     GameObject *RaycastTopmost(Vec2 inScreenPixels) const;
     /// Every canvas, bottom first (the order they are drawn in).
     std::vector<Canvas *> SortedCanvases() const;
+    /// The same into a list the caller keeps (no allocation once it has grown to the canvas count).
+    void SortedCanvases(std::vector<Canvas *> &outList) const;
     bool IsPointerOverUi(int inPointerId) const;
 
     GameObject *selected() const { return mSelected.Get(); }
@@ -48,6 +50,7 @@ private:
     void Hover(PointerState &ioState, Vec2 inPos);
 
     std::vector<PointerState> mPointers;
+    mutable std::vector<Canvas *> mCanvasScratch;
     Ref<GameObject> mSelected;
 };
 

@@ -70,7 +70,12 @@ void INGameUI::HideMenus() {
     Show(ResumeMenu, false);
 }
 
-void INGameUI::Awake() { HideMenus(); }
+void INGameUI::Awake() {
+    HideMenus();
+    // Room for the longest clock and counter texts up front: a running clock never grows its string.
+    if (Text *t = LevelTime.Get()) t->text.reserve(48);
+    if (Text *t = RetryCountText.Get()) t->text.reserve(32);
+}
 
 void INGameUI::OnEnable() {
     Kest::OnEnable();

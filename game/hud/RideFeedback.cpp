@@ -33,7 +33,16 @@ bikeController *RideFeedback::Bike() {
 }
 
 void RideFeedback::Start() {
-    if (GameObject *c = Container.Get()) c->SetActive(false);
+    // The card stays active and is faded out instead: showing and hiding it then costs no activation
+    // (and no allocation) in the middle of a ride.
+    if (GameObject *c = Container.Get()) c->SetActive(true);
+    SetAlpha(0.0f);
+}
+
+void RideFeedback::SetAlpha(float inAlpha) {
+    if (Image *bg = Background.Get()) bg->color.a = (lastKind == Kind::Checkpoint ? checkpointColor : lastKind == Kind::Crash ? crashColor : respawnColor).a * inAlpha;
+    if (Text *t = Title.Get()) t->color.a = inAlpha;
+    if (Text *d = Detail.Get()) d->color.a = inAlpha;
 }
 
 void RideFeedback::OnEnable() {
@@ -42,10 +51,7 @@ void RideFeedback::OnEnable() {
     mWatching = false;
 }
 
-bool RideFeedback::IsShowing() const {
-    const GameObject *c = Container.Get();
-    return c && c->activeSelf();
-}
+bool RideFeedback::IsShowing() const { return mShowing; }
 
 void RideFeedback::Flash(Kind inKind, const char *inTitle, const char *inDetail) {
     lastKind = inKind;
@@ -53,7 +59,7 @@ void RideFeedback::Flash(Kind inKind, const char *inTitle, const char *inDetail)
     if (Image *bg = Background.Get()) bg->color = inKind == Kind::Checkpoint ? checkpointColor : inKind == Kind::Crash ? crashColor : respawnColor;
     if (Text *t = Title.Get()) t->SetText(inTitle);
     if (Text *d = Detail.Get()) d->SetText(inDetail);
-    if (GameObject *c = Container.Get()) c->SetActive(true);
+    mShowing = true;
 }
 
 void RideFeedback::Update() {
@@ -97,17 +103,14 @@ void RideFeedback::Update() {
     }
 
     // Pop in, hold, fade out over the last 0.3 s.
-    GameObject *c = Container.Get();
-    if (!c || !c->activeSelf()) return;
+    if (!mShowing) return;
     const float age = Time::time() - mShownAt;
     if (age >= showSeconds) {
-        c->SetActive(false);
+        mShowing = false;
+        SetAlpha(0.0f);
         return;
     }
     const float pop = age < 0.15f ? 1.0f + 0.12f * (1.0f - age / 0.15f) : 1.0f;
-    c->transform()->SetLocalScale({pop, pop, 1.0f});
-    const float alpha = std::clamp((showSeconds - age) / 0.3f, 0.0f, 1.0f);
-    if (Image *bg = Background.Get()) bg->color.a = (lastKind == Kind::Checkpoint ? checkpointColor : lastKind == Kind::Crash ? crashColor : respawnColor).a * alpha;
-    if (Text *t = Title.Get()) t->color.a = alpha;
-    if (Text *d = Detail.Get()) d->color.a = alpha;
+    if (GameObject *c = Container.Get()) c->transform()->SetLocalScale({pop, pop, 1.0f});
+    SetAlpha(std::clamp((showSeconds - age) / 0.3f, 0.0f, 1.0f));
 }

@@ -7,8 +7,9 @@
 // "Respawn". The respawn that ends the ride shows nothing: the failed panel says it.
 //
 // Lives on the HUD, so it is quiet before the tap, while paused and after the ride. Each flash shows
-// for `showSeconds` of game time, pops in and fades out over its last 0.3 s. No allocation per frame:
-// texts are formatted into fixed buffers.
+// for `showSeconds` of game time, pops in and fades out over its last 0.3 s; between flashes the card
+// stays active at alpha 0, so showing it activates nothing. No allocation per frame: texts are
+// formatted into fixed buffers.
 #pragma once
 
 #include "game/framework/Kest.h"
@@ -49,6 +50,7 @@ public:
 
 private:
     void Flash(Kind inKind, const char *inTitle, const char *inDetail);
+    void SetAlpha(float inAlpha);
     bikeController *Bike();
 
     eng::Ref<bikeController> mBike;
@@ -56,5 +58,6 @@ private:
     bool mCanCrash = true;
     int mRespawns = 0;
     float mShownAt = -1.0f;
+    bool mShowing = false;
     bool mWatching = false;
 };

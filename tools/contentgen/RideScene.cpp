@@ -287,8 +287,7 @@ json RideScene(int inLevels, bool inSoundSettings) {
     json feedback = UiObj("Feedback", At(0.5f, 1, 0, -124, 460, 92));
     Add(feedback, {{"type", "RideFeedback"}, {"Container", feedbackCard}, {"Background", feedbackBg}, {"Title", feedbackTitle}, {"Detail", feedbackDetail}});
     json flash = UiObj("FeedbackCard", Fill(), feedbackCard);
-    flash["active"] = false;
-    Add(flash, {{"type", "Image"}, {"id", feedbackBg}, {"sprite", "builtin:round"}, {"color", "#28a05cf0"}, {"raycastTarget", false}});
+    Add(flash, {{"type", "Image"}, {"id", feedbackBg}, {"sprite", "builtin:round"}, {"color", "#28a05c00"}, {"raycastTarget", false}});
     json flashTitle = UiObj("FeedbackTitle", Rect(0, 0.42f, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0), feedbackTitle);
     Add(flashTitle, TextComponent("CHECKPOINT", 36, kWhite, true));
     Child(flash, flashTitle);

@@ -134,8 +134,14 @@ step "second ride" "ride: start" 20 2
 sleep 0.5
 key Escape
 step "paused again" "ride: paused" 10 2
-# The pause card's home button (third of its buttons, bottom right of the left column).
-click_card 474 246
+# The pause card's home button (third of its buttons, bottom right of the left column); the card is
+# wider when it holds the sound settings, so its left edge is read from the scene.
+pause_left=$(python3 -c "
+import json
+for o in json.load(open('content/scenes/Airport_1.json'))['objects']:
+    for c in o.get('children', []):
+        if c.get('name') == 'PausePanel': print(640 - c['set']['RectTransform']['sizeDelta'][0] / 2)")
+click_card "$(awk -v l="$pause_left" 'BEGIN { print l + 252 + 102 }')" 246
 step "home" "level picker: open" 30 2
 sleep 1
 read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (448 - 360) * s }')

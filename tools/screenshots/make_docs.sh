@@ -3,6 +3,13 @@
 #   docs/screenshot_level.png    level 3 ridden by the autopilot, frame 330 (fixed frame time)
 #   docs/screenshot_scripts.png  the nine scripts drawn through the UI's Text path
 #   docs/screenshot_picker.png   the developer level screen
+#   docs/round_<what>_<W>x<H>.png, at 1280x720 (16:9) and 1024x768 (4:3), the level round:
+#     tutorial  the first start: TAP TO PLAY and the tutorial card under the rider
+#     hud       level 3 ridden by the autopilot, frame 330: the clock, the counter, speaker and pause
+#     won       level 2 ridden by the autopilot to the finish: the won card, its reveal done
+#     failed    level 6 ridden flat out (a record of full throttle): the failed card
+#   The pause card needs a key press: tools/play_session.sh takes it (docs/round_pause_*.png are its
+#   06_pause.png, from `tools/play_session.sh OUT 1280x720` and `... 1024x768`).
 # Usage: tools/screenshots/make_docs.sh [BUILD_DIR]   (default: build; run tools/build.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,6 +22,18 @@ rm -f docs/screenshot_level.png
 "$BUILD/app/throttle" --save-dir "$saves" --ride 3 --autopilot --frames 330 --screenshot docs/screenshot_level.png || true
 [ -s docs/screenshot_level.png ] || { echo "make_docs: no level picture" >&2; exit 1; }
 "$BUILD/app/throttle" --save-dir "$saves" --frames 30 --screenshot docs/screenshot_picker.png
+python3 -c "import json,sys; json.dump({'level': 6, 'character': 1, 'hashes': [], 'axes': [0.0, 1.0] * 6000}, sys.stdout)" >"$saves/flat6.json"
+for size in 1280x720 1024x768; do
+  # Each picture from a fresh save, so the tutorial shows and every result is a first.
+  run() { local dir; dir=$(mktemp -d -p "$saves"); "$BUILD/app/throttle" --save-dir "$dir" --size "$size" "$@" >/dev/null || true; }
+  run --scene Airport_1 --frames 30 --screenshot "docs/round_tutorial_$size.png"
+  run --ride 3 --autopilot --frames 330 --screenshot "docs/round_hud_$size.png"
+  run --ride 2 --autopilot --screenshot "docs/round_won_$size.png"
+  run --ride 6 --replay "$saves/flat6.json" --screenshot "docs/round_failed_$size.png"
+  for what in tutorial hud won failed; do
+    [ -s "docs/round_${what}_$size.png" ] || { echo "make_docs: no $what picture at $size" >&2; exit 1; }
+  done
+done
 THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/engine/render/test_engine_render_scene" \
   --gtest_filter=SceneScreenshot.NineScriptsDrawThroughTheUiText
-ls -l docs/screenshot_*.png
+ls -l docs/screenshot_*.png docs/round_*.png

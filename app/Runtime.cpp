@@ -217,7 +217,8 @@ int Runtime::RunRide() {
     auto *watch = eng::FindObjectOfType<RideWatch>();
     auto *starter = eng::FindObjectOfType<game_starter>();
     const int level = starter ? starter->levelBuilt : 0;
-    // The ride starts as a player starts it: a tap on the tap-to-play panel (press, then release).
+    // The ride starts as a player starts it: a quick tap on the tap-to-play panel (pressed and released
+    // within the first frame), so the ride's first physics step falls on the second frame, as ever.
     eng::InputState &input = mEngine->input();
     const eng::Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
     // Five minutes of ride (in frames at the headless frame time; with --keys, in the window's time).
@@ -229,8 +230,10 @@ int Runtime::RunRide() {
     // one for one (the failed panel, as the player sees it).
     double tail = -1;
     while (frames < budget && tail != 0 && (!mKeys || mOptions.frames >= 0 || elapsed < kLongestRide)) {
-        if (frames == 0) input.QueuePointerButton(0, true, centre);
-        if (frames == 1) input.QueuePointerButton(0, false, centre);
+        if (frames == 0) {
+            input.QueuePointerButton(0, true, centre);
+            input.QueuePointerButton(0, false, centre);
+        }
         if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         const double delta = mKeys ? mKeys->NextFrame() : mEngine->config().headlessFrameTime;
         mEngine->RunFrame(delta);

@@ -30,8 +30,10 @@ ChildRun Throttle(const std::string &inArgs) {
     return r;
 }
 
+/// The runner's result line: the one that starts with "level " (log lines mention levels too).
 std::string ResultLine(const std::string &inOutput) {
-    size_t at = inOutput.find("level ");
+    size_t at = inOutput.rfind("\nlevel ");
+    at = at == std::string::npos ? (inOutput.rfind("level ", 0) == 0 ? 0 : at) : at + 1;
     return at == std::string::npos ? "" : inOutput.substr(at, inOutput.find('\n', at) - at);
 }
 

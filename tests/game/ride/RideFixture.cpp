@@ -22,8 +22,8 @@ void RideFixture::StartLevel(int inLevel, bool inAutopilot) {
     GameObject *runner = GameObject::Create("RideRunner");
     mWatch = runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>();
-    // The ride starts the way a player starts it: a tap on the tap-to-play panel.
-    Tap("TapToPlay");
+    QuickTapToPlay();
+    Step(1);
 }
 
 void RideFixture::StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopilot) {
@@ -37,12 +37,14 @@ void RideFixture::StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopi
     mWatch = runner->AddComponent<RideWatch>();
     if (inAutopilot) runner->AddComponent<Autopilot>()->pressKeys = true;
     mKeys->Play({});
-    // A finger on TAP TO PLAY, over the window's frames.
-    const Vec2 centre{engine().input().screenWidth() * 0.5f, engine().input().screenHeight() * 0.5f};
-    engine().input().QueuePointerButton(0, true, centre);
-    Frame();
-    engine().input().QueuePointerButton(0, false, centre);
-    Frame();
+    QuickTapToPlay();
+}
+
+void RideFixture::QuickTapToPlay() {
+    // A tap within one frame on TAP TO PLAY: the next frame starts the ride, its physics the one after.
+    const Vec2 centre = ScreenPointOf("TapToPlay");
+    PointerDown(centre);
+    PointerUp(centre);
 }
 
 void RideFixture::Frame() {

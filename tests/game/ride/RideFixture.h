@@ -18,7 +18,8 @@ public:
     /// Loads the ride scene with `inLevel` built and started by a tap on TAP TO PLAY (the clock running).
     void StartLevel(int inLevel, bool inAutopilot);
     /// The same, ridden with a person's keys: a PersonKeys with `inSeed` leads in with menu frames,
-    /// and from then on every frame (Frame, RideToEnd) takes a window's time. With `inAutopilot` the
+    /// the tap to play comes with the first frame, and from then on every frame (Frame, RideToEnd)
+    /// takes a window's time. With `inAutopilot` the
     /// autopilot presses the keys; otherwise play a script on keys().
     void StartLevelWithKeys(int inLevel, uint32_t inSeed, bool inAutopilot);
     PersonKeys *keys() { return mKeys; }
@@ -33,6 +34,9 @@ public:
     bool RideToEnd(double inSeconds = 120.0);
 
 protected:
+    /// Presses and releases the pointer on TAP TO PLAY for the next frame (a tap shorter than a frame):
+    /// that frame starts the ride, and its first physics step is the frame after.
+    void QuickTapToPlay();
     RideWatch *mWatch = nullptr;
     PersonKeys *mKeys = nullptr;
 };

@@ -116,6 +116,8 @@ key Escape
 step "resumed" "ride: resumed" 10
 xdotool keyup --window "$WID" Up
 xdotool keydown --window "$WID" Up
+sleep 4
+shot riding_on
 step "finished" "ride: finish" 240
 xdotool keyup --window "$WID" Up
 step "won card" "round: level 2 won" 10

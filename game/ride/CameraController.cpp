@@ -51,10 +51,12 @@ void CameraController::UpdateCam() {
     if (!t) return;
     Transform *self = thisTrans();
     if (followPlayer == followplayerState::Follow) {
-        if (self->position().y < HeightToStop) followPlayer = followplayerState::Stop;
         Vec3 tp = t->position();
         followY += (tp.y + offset.y - followY) * Clamp01(Time::deltaTime() * 100.0f);
         self->SetPosition({tp.x + offset.x, followY, tp.z + offset.z});
+        // The stop height is tested where the camera follows to, not where it was: after a respawn it
+        // still stands where the fall left it, and testing that stopped it again for good.
+        if (self->position().y < HeightToStop) followPlayer = followplayerState::Stop;
         if (Camera *cam = Camera::main()) cam->fieldOfView = 55.0f + 15.0f * Clamp01(tp.y / 15.0f);
         float throttle = 0.0f;
         if (InputController *in = inputControl.Get()) throttle = in->VerticalAxis;

@@ -134,6 +134,25 @@ TEST_F(LevelRide, NothingRespawnsAFinishedRide) {
     EXPECT_EQ(bike()->playerState, PlayerStates::GameComplete);
 }
 
+TEST_F(LevelRide, AfterAFallBelowItsStopHeightTheCameraFollowsTheRespawnedRider) {
+    // Level 2 reversed off the back of the start: the camera follows the rider down past its stop
+    // height before the fall zone takes him. After the respawn it must follow him again, not stop at
+    // once where the fall left it (it then watched the start gate for the rest of the ride).
+    StartLevelWithKeys(2, 1, false);
+    auto *cam = FindObjectOfType<CameraController>();
+    ASSERT_NE(cam, nullptr);
+    KeyScript reverse;
+    reverse.events = {{0.0, KeyCode::DownArrow, true}, {7.0, KeyCode::DownArrow, false}, {12.0, KeyCode::UpArrow, true}};
+    keys()->Play(reverse);
+    while (keys()->now() < 15.0 && watch()->respawns == 0) Frame();
+    ASSERT_EQ(watch()->respawns, 1) << "the reverse off the back fell into the pit";
+    FramesFor(4.0);
+    EXPECT_EQ(cam->followPlayer, followplayerState::Follow);
+    ASSERT_NE(cam->target.Get(), nullptr);
+    EXPECT_NEAR(cam->transform()->position().x, cam->target->position().x + cam->offset.x, 0.5f) << "the camera is with the rider";
+    EXPECT_GT(bikeBody()->position().x, 10.0f) << "riding on with the throttle";
+}
+
 TEST_F(LevelRide, OverAPitTheCameraStaysWhereTheFallLeftItUntilTheRespawn) {
     // Level 9 with the throttle held flies into its pits. Stopped at the fall, the camera used to go
     // back to following while above its stop height and follow the rider metres down into the pit.

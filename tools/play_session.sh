@@ -114,7 +114,10 @@ sleep 1.5
 shot pause
 key Escape
 step "resumed" "ride: resumed" 10
+# Let go and press again, a moment apart (a release and a press within one frame leave the rider
+# input at no throttle while the key is held: a person's quick re-press can hit that).
 xdotool keyup --window "$WID" Up
+sleep 0.3
 xdotool keydown --window "$WID" Up
 sleep 4
 shot riding_on

@@ -78,8 +78,8 @@ std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderS
     return engine;
 }
 
-bool StartRide(Engine &ioEngine, std::string &outError) {
-    game_data::Instance()->level_no = kLevel;
+bool StartRide(Engine &ioEngine, std::string &outError, int inLevel = kLevel) {
+    game_data::Instance()->level_no = inLevel;
     if (!ioEngine.scenes().LoadNow("Airport_1", &outError)) return false;
     // The tap to play, without the frames a tap takes.
     if (auto *starter = FindObjectOfType<game_starter>()) starter->start_the_game();
@@ -208,9 +208,10 @@ void BM_RideFrameNull(benchmark::State &state) {
 }
 BENCHMARK(BM_RideFrameNull)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
-/// Heap allocations per frame of a steady ride: level 3 ridden by the autopilot with the HUD clock
-/// running, after 10 s of warm-up (every digit of the clock drawn once, the checkpoint flashed and its
-/// cue made), counted over the next 5 s, before the finish. arg 0: the null device; arg 1: GL.
+/// Heap allocations per frame of a steady ride: level 5 (a 20 s ride) ridden by the autopilot with the
+/// HUD clock running, after 10 s of warm-up (every digit of the clock drawn once, the checkpoint
+/// flashed and its cue made), counted over the next 5 s, before the finish. arg 0: the null device;
+/// arg 1: GL.
 void BM_SteadyRideAllocations(benchmark::State &state) {
     const bool gl = state.range(0) == 1;
     Gl window;
@@ -231,7 +232,7 @@ void BM_SteadyRideAllocations(benchmark::State &state) {
         engine = MakeGame(RenderSystem::CreateNull(1280, 720), &render);
     }
     std::string err;
-    if (!StartRide(*engine, err)) {
+    if (!StartRide(*engine, err, 5)) {
         state.SkipWithError(err.c_str());
         return;
     }

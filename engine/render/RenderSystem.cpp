@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NoticeOverlay.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/RenderDevice.h"
@@ -271,6 +272,7 @@ void RenderSystem::Render(float inAlpha) {
     mPainter->BeginFrame();
     mStats.ui = UiRenderer::DrawCanvases(*mPainter);
     mStats.guiCommands = UiRenderer::DrawImmediate(*mPainter);
+    DrawNotices(*mPainter);  // last: nothing a scene draws may hide what the player must read
     mPainter->Flush();
     mStats.uiVertices = uint32_t(d.Ui().Vertices().size());
     mStats.uiCommands = uint32_t(d.Ui().Commands().size());

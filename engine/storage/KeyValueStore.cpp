@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -239,88 +242,242 @@ KeyValueStore::KeyValueStore(std::filesystem::path inPath, std::unique_ptr<Backe
     : mPath(std::move(inPath)), mBackend(std::move(inBackend)), mStatus(inStatus) {}
 
 KeyValueStore::~KeyValueStore() {
-    if (HasPendingChanges()) Commit();
+    if (!HasPendingChanges()) return;
+    // Last chance for changes kept in memory: the folder may have become writable since the last try.
+    if (!mBackend) TryReopen(true);
+    Commit();
+}
+
+int KeyValueStore::ReadRows(sqlite3 *inDb, int &outSkipped) {
+    // Every value is checked as it is read: a row of the wrong storage class or out of its kind's
+    // range (a hand-edited or damaged file) is skipped, never converted into something else.
+    Statement select;
+    int rc = select.Prepare(inDb, "SELECT key, kind, value FROM kv");
+    if (rc != SQLITE_OK) return rc;
+    StepScope scope(select.Get());
+    sqlite3_stmt *s = select.Get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+            ++outSkipped;
+            continue;
+        }
+        const int64_t kind = sqlite3_column_int64(s, 1);
+        const int type = sqlite3_column_type(s, 2);
+        Entry e;
+        bool ok = false;
+        switch (kind) {
+        case (int64_t)ValueKind::Int: {
+            const int64_t v = sqlite3_column_int64(s, 2);
+            ok = type == SQLITE_INTEGER && v >= INT32_MIN && v <= INT32_MAX;
+            e.kind = ValueKind::Int;
+            e.i = ok ? (int32_t)v : 0;
+            break;
+        }
+        case (int64_t)ValueKind::Float: {
+            e.kind = ValueKind::Float;
+            if (type == SQLITE_NULL) {
+                // SQLite has no NaN: a NaN goes in as NULL and comes back as NaN.
+                e.f = std::numeric_limits<float>::quiet_NaN();
+                ok = true;
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(s, 2);
+                ok = std::isinf(v) || std::fabs(v) <= (double)std::numeric_limits<float>::max();
+                e.f = ok ? (float)v : 0.0f;
+            }
+            break;
+        }
+        case (int64_t)ValueKind::String:
+            e.kind = ValueKind::String;
+            ok = type == SQLITE_TEXT;
+            if (ok) e.s = ColumnText(s, 2);
+            break;
+        default: break;
+        }
+        if (!ok) {
+            ++outSkipped;
+            continue;
+        }
+        // emplace keeps an entry already held: after a reopen, what this session changed wins.
+        mMap.emplace(std::string(ColumnText(s, 0)), std::move(e));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool KeyValueStore::ReadReadOnly(std::string &outWhy) {
+    // Normal opening failed for an access reason (a read-only folder, a full disk, a lock held by
+    // another program): read what the file holds without writing anything next to it, so the player
+    // still sees his progress. A write-ahead log left by a killed run holds the latest commits; it can
+    // only be replayed into a writable copy, so then the pair is copied into a private temp folder.
+    std::error_code ec;
+    const std::filesystem::path wal = WithSuffix(mPath, "-wal");
+    std::filesystem::path copyDir;
+    std::filesystem::path source = mPath;
+    bool immutable = true;
+    if (std::filesystem::file_size(wal, ec) > 0 && !ec) {
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / "throttle-save-XXXXXX").string();
+        if (!ec && mkdtemp(tmpl.data())) {
+            copyDir = tmpl;
+            const std::filesystem::path copy = copyDir / "save.db";
+            std::error_code c1, c2;
+            std::filesystem::copy_file(mPath, copy, c1);
+            std::filesystem::copy_file(wal, WithSuffix(copy, "-wal"), c2);
+            if (!c1 && !c2) {
+                source = copy;
+                immutable = false;
+            }
+        }
+        if (immutable) Log::Warning("Save store {}: the latest changes in its write-ahead log cannot be read", mPath.string());
+    }
+    struct Cleanup {
+        sqlite3 *db = nullptr;
+        std::filesystem::path dir;
+        ~Cleanup() {
+            sqlite3_close(db);
+            std::error_code e;
+            if (!dir.empty()) std::filesystem::remove_all(dir, e);
+        }
+    } cleanup{nullptr, copyDir};
+
+    int rc;
+    if (immutable) {
+        // "immutable": no locks and no side files; SQLite reads the main file as it stands.
+        std::string uri = "file:";
+        for (unsigned char c : std::filesystem::absolute(source, ec).string()) {
+            if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+                uri += char(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                uri += hex;
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &cleanup.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(source.string().c_str(), &cleanup.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        outWhy = cleanup.db ? sqlite3_errmsg(cleanup.db) : sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3 *db = cleanup.db;
+    std::string verdict;
+    int64_t version = 0;
+    if ((rc = Exec(db, "PRAGMA integrity_check(1)", &verdict)) != SQLITE_OK || verdict != "ok") {
+        outWhy = rc != SQLITE_OK ? std::string(sqlite3_errmsg(db)) : "integrity check failed";
+        return false;
+    }
+    if (QueryInt(db, "PRAGMA user_version", version) != SQLITE_OK || version != kSchemaVersion || !HasExpectedColumns(db)) {
+        outWhy = "not a store of this game's layout";
+        return false;
+    }
+    int skipped = 0;
+    if ((rc = ReadRows(db, skipped)) != SQLITE_OK) {
+        outWhy = sqlite3_errmsg(db);
+        return false;
+    }
+    if (skipped > 0) Log::Warning("Save store {}: ignored {} entries of an unknown kind or out of range", mPath.string(), skipped);
+    return true;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path &inPath) {
-    auto memoryOnly = [&](std::string_view inWhy) {
-        Log::Error("Save store {} cannot be used ({}); progress will not be kept after this session",
-                   inPath.string(), inWhy);
-        return std::unique_ptr<KeyValueStore>(new KeyValueStore(inPath, nullptr, StoreStatus::MemoryOnly));
-    };
+    std::unique_ptr<KeyValueStore> store(new KeyValueStore(inPath, nullptr, StoreStatus::MemoryOnly));
+    std::string problem;
+    if (store->OpenBackend(problem)) return store;
 
-    if (inPath.has_parent_path()) {
+    // The file cannot be written: read it if it can be read, keep every change in memory and write
+    // them when the file can be written again (see TryReopen).
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(inPath, ec) && store->ReadReadOnly(why)) {
+        store->mStatus = StoreStatus::ReadOnly;
+        Log::Error("Save store {} cannot be written ({}); read it as it is, changes are kept until it can be written again",
+                   inPath.string(), problem);
+    } else {
+        store->mMap.clear();
+        Log::Error("Save store {} cannot be used ({}{}); changes are kept until it can be written again", inPath.string(),
+                   problem, why.empty() ? "" : "; reading it failed too: " + why);
+    }
+    store->mProblem = std::move(problem);
+    store->mNextReopen = std::chrono::steady_clock::now() + store->mReopenInterval;
+    return store;
+}
+
+bool KeyValueStore::OpenBackend(std::string &outProblem) {
+    if (mPath.has_parent_path()) {
         std::error_code ec;
-        std::filesystem::create_directories(inPath.parent_path(), ec);
-        if (ec) return memoryOnly("cannot create folder " + inPath.parent_path().string() + ": " + ec.message());
+        std::filesystem::create_directories(mPath.parent_path(), ec);
+        if (ec) {
+            outProblem = "cannot create folder " + mPath.parent_path().string() + ": " + ec.message();
+            return false;
+        }
     }
 
     Backend::Attempt attempt;
-    std::unique_ptr<Backend> backend = Backend::Open(inPath, attempt);
+    std::unique_ptr<Backend> backend = Backend::Open(mPath, attempt);
     StoreStatus status = attempt.created ? StoreStatus::Created : StoreStatus::Opened;
 
-    if (attempt.failure == OpenFailure::Access) return memoryOnly(attempt.reason);
+    if (attempt.failure == OpenFailure::Access) {
+        outProblem = attempt.reason;
+        return false;
+    }
 
     if (attempt.failure == OpenFailure::Damaged) {
         std::filesystem::path aside;
         std::string moveError;
-        if (!SetAside(inPath, aside, moveError))
-            return memoryOnly(attempt.reason + "; it cannot be set aside: " + moveError);
-
+        if (!SetAside(mPath, aside, moveError)) {
+            outProblem = attempt.reason + "; it cannot be set aside: " + moveError;
+            return false;
+        }
         Backend::Attempt fresh;
-        backend = Backend::Open(inPath, fresh);
-        if (!backend)
-            return memoryOnly(attempt.reason + "; kept it as " + aside.string() +
-                              " but a fresh store cannot be created: " + fresh.reason);
-        Log::Error("Save store {} was unusable ({}); kept it as {} and started a fresh store", inPath.string(),
+        backend = Backend::Open(mPath, fresh);
+        if (!backend) {
+            outProblem = attempt.reason + "; kept it as " + aside.string() + " but a fresh store cannot be created: " + fresh.reason;
+            return false;
+        }
+        Log::Error("Save store {} was unusable ({}); kept it as {} and started a fresh store", mPath.string(),
                    attempt.reason, aside.string());
         status = StoreStatus::Recovered;
     }
 
-    std::unique_ptr<KeyValueStore> store(new KeyValueStore(inPath, std::move(backend), status));
-
-    // Load everything; from here on reads never touch the file.
-    Statement select;
-    int rc = select.Prepare(store->mBackend->db, "SELECT key, kind, value FROM kv");
+    // Load everything; from here on reads never touch the file. Entries this session already holds
+    // (a reopen after running from memory) are kept.
     int skipped = 0;
-    if (rc == SQLITE_OK) {
-        StepScope scope(select.Get());
-        sqlite3_stmt *s = select.Get();
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const int64_t kind = sqlite3_column_int64(s, 1);
-            Entry e;
-            switch (kind) {
-            case (int64_t)ValueKind::Int:
-                e.kind = ValueKind::Int;
-                e.i = (int32_t)sqlite3_column_int64(s, 2);
-                break;
-            case (int64_t)ValueKind::Float:
-                e.kind = ValueKind::Float;
-                // SQLite has no NaN: a NaN goes in as NULL and comes back as NaN.
-                e.f = sqlite3_column_type(s, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                               : (float)sqlite3_column_double(s, 2);
-                break;
-            case (int64_t)ValueKind::String:
-                e.kind = ValueKind::String;
-                e.s = ColumnText(s, 2);
-                break;
-            default: ++skipped; continue;
-            }
-            store->mMap.emplace(std::string(ColumnText(s, 0)), std::move(e));
-        }
+    const bool fileIsEmpty = status != StoreStatus::Opened;
+    int rc = mClearPending ? SQLITE_OK : ReadRows(backend->db, skipped);
+    if (rc != SQLITE_OK) {
+        // Integrity was checked a moment ago, so this is an I/O failure: go on without writing over
+        // data we could not read.
+        outProblem = "reading it failed: " + backend->LastError();
+        return false;
     }
-    if (rc != SQLITE_DONE) {
-        // Integrity was checked a moment ago, so this is an I/O failure: keep what was read and the
-        // file, and go on without writing over data we could not read.
-        Log::Error("Save store {} could not be read ({}); progress will not be kept after this session",
-                   inPath.string(), store->mBackend->LastError());
-        select.Finalize();
-        store->mBackend.reset();
-        store->mStatus = StoreStatus::MemoryOnly;
-    } else if (skipped > 0) {
-        Log::Warning("Save store {}: ignored {} entries of an unknown kind", inPath.string(), skipped);
+    if (skipped > 0) Log::Warning("Save store {}: ignored {} entries of an unknown kind or out of range", mPath.string(), skipped);
+    if (fileIsEmpty) {
+        // A fresh file holds nothing this session has: everything it holds is a change to write.
+        for (auto &item : mMap)
+            if (!item.second.deleted) MarkDirty(item);
     }
-    return store;
+    mBackend = std::move(backend);
+    mStatus = status;
+    mProblem.clear();
+    return true;
+}
+
+bool KeyValueStore::TryReopen(bool inForce) {
+    if (mBackend) return true;
+    if (mPath.empty()) return false;  // a store made in memory on purpose
+    const auto now = std::chrono::steady_clock::now();
+    if (!inForce && now < mNextReopen) return false;
+    mNextReopen = now + mReopenInterval;
+    const StoreStatus before = mStatus;
+    std::string problem;
+    if (!OpenBackend(problem)) {
+        // Quiet: the failure was reported when the store was opened, and the notice stays up.
+        if (mStatus == before) mProblem = problem;
+        return false;
+    }
+    Log::Info("Save store {}: the file can be written again; saving what this session changed", mPath.string());
+    return true;
 }
 
 std::unique_ptr<KeyValueStore::Backend> KeyValueStore::Backend::Open(const std::filesystem::path &inPath,
@@ -494,7 +651,10 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Commit() {
+    if (!mBackend) TryReopen(false);
     if (!HasPendingChanges()) return true;
+    // A store kept in memory because its file cannot be written holds on to its changes for later.
+    if (!mBackend && !mPath.empty()) return false;
 
     bool written = false;
     if (mBackend) {
@@ -531,10 +691,12 @@ bool KeyValueStore::Commit() {
             if (!mCommitFailing)
                 Log::Error("Save store {}: saving failed ({}); will retry", mPath.string(), why);
             mCommitFailing = true;
+            mProblem = "saving failed: " + why;
             return false;
         }
         if (mCommitFailing) Log::Info("Save store {}: saving works again", mPath.string());
         mCommitFailing = false;
+        mProblem.clear();
         written = true;
     }
 

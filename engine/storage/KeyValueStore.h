@@ -18,15 +18,26 @@
 // - A file that is not a store, is damaged or has an unexpected layout is renamed to
 //   "<name>.corrupt-<YYYYmmdd-HHMMSS>" (its side files follow it), a fresh store is started and one
 //   error is logged. Status() says Recovered.
-// - If no store file can be used at all (unwritable folder, file locked by another process, a folder
-//   where the file should be), the store runs from memory only for this session and one error is
-//   logged. An existing file is never moved aside for an access problem. Status() says MemoryOnly.
+// - If the file cannot be opened for writing (a read-only folder or medium, a full disk, the file
+//   locked by another process), the store reads it as it stands without writing anything (a
+//   write-ahead log left by a killed run is replayed into a private temporary copy), so the player
+//   keeps his progress; one error is logged. Status() says ReadOnly. Changes are kept in memory and
+//   Commit() tries to open the file for writing again every few seconds (and once more when the
+//   store is destroyed); when it can, it writes every change kept so far. An existing file is never
+//   moved aside for an access problem.
+// - If there is no file to read either (a folder that cannot be created, a folder where the file
+//   should be), the store starts empty in memory, with the same retries. Status() says MemoryOnly.
 // - A Commit() that fails (disk full, I/O error) is rolled back, logged once, keeps the changes pending
 //   and returns false; the next Commit() retries them.
+// - CanSave() and Problem() say whether changes reach the disk now, and why not, for the notice the
+//   player sees (StorageSystem posts it).
+// - Values are checked as they are read: a row of the wrong storage class or out of its kind's range
+//   is skipped with a warning.
 //
 // Threading: main thread only. Nothing here locks; reads and writes from other threads are a bug.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +47,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct sqlite3;
+
 namespace eng {
 
 /// How Open() found the store file.
@@ -43,7 +56,8 @@ enum class StoreStatus : uint8_t {
     Opened,     ///< an existing store was loaded
     Created,    ///< no store existed; an empty one was created
     Recovered,  ///< the file was unusable; it was set aside and an empty store created
-    MemoryOnly, ///< no file could be used; changes last until the process ends
+    ReadOnly,   ///< the file was read but cannot be written now; changes are kept until it can be
+    MemoryOnly, ///< no file could be used; changes are kept until one can (or, in memory, for the run)
 };
 
 class KeyValueStore {
@@ -72,8 +86,9 @@ public:
     void DeleteAll();
 
     /// Writes every pending change in one transaction. Returns true when nothing is left pending and
-    /// everything is on disk (trivially so when nothing was pending). A memory-only store drops its
-    /// pending list and returns false.
+    /// everything is on disk (trivially so when nothing was pending). A store whose file cannot be
+    /// written keeps its changes pending and returns false (it retries opening the file first, at most
+    /// every ReopenInterval()); a store made with OpenInMemory() drops its pending list and returns false.
     bool Commit();
 
     /// True when changes are waiting for Commit().
@@ -81,6 +96,16 @@ public:
     StoreStatus Status() const { return mStatus; }
     /// False when the store lives in memory only.
     bool IsPersistent() const { return mBackend != nullptr; }
+    /// True when changes reach the disk now: the file is open for writing and the last commit worked.
+    bool CanSave() const { return mBackend != nullptr && !mCommitFailing; }
+    /// Why changes do not reach the disk now (one line), empty when they do.
+    const std::string &Problem() const { return mProblem; }
+    /// How often a store that cannot write tries to open its file for writing again.
+    std::chrono::milliseconds ReopenInterval() const { return mReopenInterval; }
+    void SetReopenInterval(std::chrono::milliseconds inInterval) {
+        mReopenInterval = inInterval;
+        mNextReopen = std::chrono::steady_clock::now() + inInterval;
+    }
     const std::filesystem::path &Path() const { return mPath; }
     size_t KeyCount() const { return mMap.size() - mTombstones; }
 
@@ -111,6 +136,15 @@ private:
 
     KeyValueStore(std::filesystem::path inPath, std::unique_ptr<Backend> inBackend, StoreStatus inStatus);
 
+    // Opens the file for writing and loads it (keeping entries already held); false with the reason.
+    bool OpenBackend(std::string &outProblem);
+    // Reads the file without writing to it or next to it; false with the reason.
+    bool ReadReadOnly(std::string &outWhy);
+    // Loads every valid row; returns an SQLite result code and counts the rows it refused.
+    int ReadRows(sqlite3 *inDb, int &outSkipped);
+    // Tries to open the file for writing again, at most every mReopenInterval unless forced.
+    bool TryReopen(bool inForce);
+
     const Entry *FindLive(std::string_view inKey, ValueKind inKind) const;
     // Finds or creates the entry for a write; returns null when the write would change nothing.
     Entry *PrepareWrite(std::string_view inKey, ValueKind inKind);
@@ -125,6 +159,9 @@ private:
     size_t mTombstones = 0;
     bool mClearPending = false;   // DeleteAll() not yet committed
     bool mCommitFailing = false;  // a failure has been logged; stay quiet until a commit succeeds
+    std::string mProblem;
+    std::chrono::milliseconds mReopenInterval{3000};
+    std::chrono::steady_clock::time_point mNextReopen;
 };
 
 } // namespace eng

@@ -31,9 +31,13 @@ void Save();
 KeyValueStore *Store();
 } // namespace PlayerPrefs
 
-/// Owns the store for the Engine; PlayerPrefs talks to the store of the live StorageSystem.
+/// Owns the store for the Engine; PlayerPrefs talks to the store of the live StorageSystem. While the
+/// store's file cannot be written, a lasting notice (key kSaveNoticeKey) tells the player that his
+/// progress is not being saved, and goes away once it is again.
 class StorageSystem : public EngineSystem {
 public:
+    static constexpr std::string_view kSaveNoticeKey = "save-store";
+
     explicit StorageSystem(std::unique_ptr<KeyValueStore> inStore);
     ~StorageSystem() override;
     void EndFrame() override;
@@ -41,7 +45,10 @@ public:
     KeyValueStore &store() { return *mStore; }
 
 private:
+    void UpdateNotice();
     std::unique_ptr<KeyValueStore> mStore;
+    bool mNoticeShown = false;
+    std::string mNoticeProblem;
 };
 
 } // namespace eng

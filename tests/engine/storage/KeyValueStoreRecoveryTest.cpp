@@ -16,6 +16,7 @@
 
 using namespace eng;
 using eng::test::RawDb;
+using eng::test::ReadOnlyFolder;
 using eng::test::ReadBytes;
 using eng::test::TempDir;
 using eng::test::WriteBytes;
@@ -238,7 +239,9 @@ TEST_F(KeyValueStoreRecoveryTest, StoreLockedByAnotherProgramIsNotThrownAway) {
         ASSERT_EQ(holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"), 0) << holder.LastError();
         LogCapture log;
         auto store = KeyValueStore::Open(mPath);
-        EXPECT_EQ(store->Status(), StoreStatus::MemoryOnly);
+        EXPECT_EQ(store->Status(), StoreStatus::ReadOnly) << "read as it stands, not written";
+        EXPECT_EQ(store->GetInt("total_coins"), 77) << "the player still sees his progress";
+        EXPECT_FALSE(store->CanSave());
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_TRUE(SetAsideFiles(mDir.Path()).empty());
         holder.Exec("COMMIT");
@@ -250,20 +253,21 @@ TEST_F(KeyValueStoreRecoveryTest, StoreLockedByAnotherProgramIsNotThrownAway) {
 }
 
 TEST(KeyValueStoreReadOnlyFolder, RunsFromMemoryAndLeavesTheFolderAsItWas) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     for (bool withDamagedFile : {false, true}) {
         SCOPED_TRACE(withDamagedFile ? "damaged file present" : "no file yet");
         TempDir dir;
         const fs::path path = dir / "save.db";
         if (withDamagedFile) WriteBytes(path, RandomBytes(4096, 4));
-        fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+        ReadOnlyFolder folder(dir.Path());
+        std::string why;
+        if (!folder.MakeReadOnly(why)) GTEST_SKIP() << "no way to make a read-only folder here: " << why;
         LogCapture log;
         auto store = KeyValueStore::Open(path);
         EXPECT_EQ(store->Status(), StoreStatus::MemoryOnly);
         store->SetInt("x", 1);
         EXPECT_FALSE(store->Commit());
         store.reset();
-        fs::permissions(dir.Path(), fs::perms::owner_all);
+        folder.MakeWritable();
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_EQ(fs::exists(path), withDamagedFile);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), withDamagedFile ? 1 : 0);

@@ -2,6 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +25,47 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(mPath, ec);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (mMounted) umount2(mDir.c_str(), MNT_DETACH);
+    if (mChmodded) std::filesystem::permissions(mDir, std::filesystem::perms::owner_all);
+}
+
+bool ReadOnlyFolder::MakeReadOnly(std::string &outWhy) {
+    if (geteuid() == 0) {
+        if (mount(mDir.c_str(), mDir.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            outWhy = std::string("bind mount: ") + std::strerror(errno);
+            return false;
+        }
+        mMounted = true;
+        if (mount(nullptr, mDir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            outWhy = std::string("read-only remount: ") + std::strerror(errno);
+            return false;
+        }
+    } else {
+        std::filesystem::permissions(mDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        mChmodded = true;
+    }
+    if (Writable()) {
+        outWhy = "the folder still takes new files";
+        return false;
+    }
+    return true;
+}
+
+void ReadOnlyFolder::MakeWritable() {
+    if (mMounted) mount(nullptr, mDir.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr);
+    if (mChmodded) std::filesystem::permissions(mDir, std::filesystem::perms::owner_all);
+}
+
+bool ReadOnlyFolder::Writable() const {
+    const std::filesystem::path probe = mDir / ".probe";
+    const int fd = open(probe.c_str(), O_CREAT | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
 }
 
 std::string ReadBytes(const std::filesystem::path &inPath) {

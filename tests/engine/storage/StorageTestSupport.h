@@ -28,6 +28,27 @@ private:
 std::string ReadBytes(const std::filesystem::path &inPath);
 void WriteBytes(const std::filesystem::path &inPath, std::string_view inBytes);
 
+/// Makes a folder read-only for this process for real: a read-only bind mount of the folder onto
+/// itself when the process may mount (root, where permission bits do not bind), else the permission
+/// bits. Undone when destroyed.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path &inDir) : mDir(inDir) {}
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    /// False (with the reason) when neither way works in this process.
+    bool MakeReadOnly(std::string &outWhy);
+    void MakeWritable();
+    /// Whether a new file can be made in the folder now.
+    bool Writable() const;
+
+private:
+    std::filesystem::path mDir;
+    bool mMounted = false;
+    bool mChmodded = false;
+};
+
 /// Number of committed transactions in a write-ahead log since it was last restarted (0 when there
 /// is no log). Read straight from the file, so it shows what the store really wrote.
 int CountWalCommits(const std::filesystem::path &inWalPath);

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace app {
 
@@ -26,12 +27,25 @@ const char *UsageText() {
            "  --screenshot FILE      write the last frame to FILE (PNG)\n"
            "  --shot-dir DIR         F12 writes a picture of the screen into DIR (default: here)\n"
            "  --size WxH             window size (default 1280x720)\n"
-           "  --fullscreen           full screen window\n";
+           "  --fullscreen           full screen window\n"
+           "\n"
+           "Exit status: 0 the ride finished (or the game ran and was quit); 1 the ride did not finish (game\n"
+           "over, out of time, a replay that differs from its record, a record or picture that could not be\n"
+           "written); 2 a usage or content error (a bad option, no such level, a level, scene or replay file\n"
+           "that cannot be read).\n";
 }
 
 static bool ParseInt(const std::string &inText, int &outValue) {
     auto [p, ec] = std::from_chars(inText.data(), inText.data() + inText.size(), outValue);
     return ec == std::errc() && p == inText.data() + inText.size();
+}
+
+// A level number as a person types it: digits only ("6abc", " 6", "+6" and "0x6" are not levels).
+static bool ParseLevel(const std::string &inText, int &outValue) {
+    if (inText.empty() || inText.size() > 6) return false;
+    for (char c : inText)
+        if (c < '0' || c > '9') return false;
+    return ParseInt(inText, outValue) && outValue >= 1;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std::string &outError) {
@@ -63,7 +77,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
         } else if (a == "--content") {
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--ride") {
-            if (!value(o.ride)) return std::nullopt;
+            if (!value(v)) return std::nullopt;
+            if (!ParseLevel(v, o.ride)) {
+                outError = "--ride needs a level number (1, 2, ...), got \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--replay") {
             if (!value(o.replay)) return std::nullopt;
         } else if (a == "--record") {
@@ -79,6 +97,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             seedGiven = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+            std::error_code ec;
+            if (std::filesystem::is_directory(o.screenshot, ec)) {
+                outError = "--screenshot needs a file name (for example " + (std::filesystem::path(o.screenshot) / "frame.png").string() +
+                           "), \"" + o.screenshot + "\" is a folder";
+                return std::nullopt;
+            }
         } else if (a == "--shot-dir") {
             if (!value(o.shotDir)) return std::nullopt;
         } else if (a == "--frames") {
@@ -100,7 +124,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             return std::nullopt;
         }
     }
-    if ((o.autopilot || !o.replay.empty() || !o.record.empty()) && o.ride.empty()) {
+    if ((o.autopilot || !o.replay.empty() || !o.record.empty()) && o.ride == 0) {
         outError = "--autopilot, --replay and --record go with --ride LEVEL";
         return std::nullopt;
     }
@@ -108,7 +132,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
         outError = "choose --autopilot or --replay, not both";
         return std::nullopt;
     }
-    if (!o.keys.empty() && o.ride.empty()) {
+    if (!o.keys.empty() && o.ride == 0) {
         outError = "--keys goes with --ride LEVEL";
         return std::nullopt;
     }

@@ -14,7 +14,7 @@ struct Options {
     int frames = -1;             ///< frames to run; -1 = until the player quits
     std::string saveDir;         ///< overrides the user data folder
     std::string contentDir;      ///< overrides the content folder
-    std::string ride;            ///< ride this level headless and report
+    int ride = 0;                ///< ride this level headless and report (0: no ride)
     bool autopilot = false;
     std::string replay;          ///< replay a recorded ride
     std::string record;          ///< record the ride's input
@@ -24,6 +24,14 @@ struct Options {
     std::string shotDir = ".";   ///< where F12 writes pictures in a windowed run
     int width = 1280, height = 720;
     bool fullscreen = false;
+};
+
+/// Exit codes of a ride (--ride); a run without --ride exits 0 unless it could not start (1) or was
+/// misused (2).
+enum ExitCode : int {
+    kExitFinished = 0,     ///< the ride reached the finish (and a replay matched its record)
+    kExitNotFinished = 1,  ///< game over, out of time, a replay that differs, an output not written
+    kExitUsage = 2,        ///< a usage or content error: bad option, no such level, a broken level or replay
 };
 
 /// Parses argv; on a usage error returns nothing and sets `outError`.

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -24,10 +25,11 @@
 #include "engine/storage/SaveFolder.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <thread>
 
 namespace app {
@@ -87,9 +89,13 @@ bool Runtime::Boot(std::string &outError) {
     RegisterGame();  // the game's models, sounds and statics, before any scene names them
     eng::EngineConfig config;
     // A windowed game keeps drawing while a scene file is read; fixed-time runs stay deterministic.
-    config.waitForSceneReads = mOptions.headless || !mOptions.ride.empty() || (!mOptions.screenshot.empty() && mOptions.frames >= 0);
+    config.waitForSceneReads = mOptions.headless || mOptions.ride > 0 || (!mOptions.screenshot.empty() && mOptions.frames >= 0);
     mEngine = std::make_unique<eng::Engine>(config);
-    if (!mOptions.headless && !OpenWindow(outError)) return false;
+    if (!mOptions.headless && !OpenWindow(outError)) {
+        mBootFailure = kExitNotFinished;
+        return false;
+    }
+    mBootFailure = kExitUsage;
     std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
     mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
     mEngine->AddSystem(std::make_unique<eng::PhysicsSystem>());
@@ -100,22 +106,22 @@ bool Runtime::Boot(std::string &outError) {
     if (mPendingRender) mEngine->AddSystem(std::move(mPendingRender));
     if (!mWindow) mEngine->input().SetScreenSize(mOptions.width, mOptions.height);
 
+    std::string err;
     if (!mEngine->scenes().LoadBuildOrder()) {
         outError = "cannot read the scene list (" + eng::Content::Root() + "/build_order.json)";
         return false;
     }
-    if (!mOptions.ride.empty()) {
-        int level = 0;
-        try {
-            level = std::stoi(mOptions.ride);
-        } catch (...) {
-        }
-        if (level < 1) {
-            outError = "--ride needs a level number (1, 2, ...), got \"" + mOptions.ride + "\"";
-            return false;
-        }
-        game_data::Instance()->level_no = level;
-        mRideLevel = level;
+    if (!mOptions.screenshot.empty() && !eng::CanWriteFileAt(mOptions.screenshot, &err)) {
+        outError = "--screenshot " + mOptions.screenshot + ": " + err;
+        return false;
+    }
+    if (!mOptions.record.empty() && !eng::CanWriteFileAt(mOptions.record, &err)) {
+        outError = "--record " + mOptions.record + ": " + err;
+        return false;
+    }
+    if (mOptions.ride > 0) {
+        game_data::Instance()->level_no = mOptions.ride;
+        game_starter::requestedExactLevel = true;
         if (mOptions.scene.empty()) mOptions.scene = "Airport_1";
     }
     // Ride events as log lines, for every ride of the run (people and scripts read them).
@@ -137,12 +143,11 @@ bool Runtime::Boot(std::string &outError) {
         mKeys = mEngine->AddSystem(std::make_unique<PersonKeys>(mEngine->input(), (uint32_t)mOptions.frameSeed));
         mKeys->LeadIn(*mEngine);
     }
-    std::string err;
     if (!mEngine->scenes().LoadNow(first, &err)) {
         outError = "cannot load scene \"" + first + "\": " + err;
         return false;
     }
-    if (!mOptions.ride.empty()) return SetUpRide(outError);
+    if (mOptions.ride > 0) return SetUpRide(outError);
     return true;
 }
 
@@ -152,8 +157,12 @@ bool Runtime::SetUpRide(std::string &outError) {
         outError = "scene \"" + mOptions.scene + "\" is not a ride scene";
         return false;
     }
-    if (starter->levelBuilt != mRideLevel) {
-        outError = "there is no level " + mOptions.ride + " (levels 1 to " + std::to_string(starter->levelCount()) + ")";
+    if (starter->levelBuilt != mOptions.ride) {
+        outError = "there is no level " + std::to_string(mOptions.ride) + " (levels 1 to " + std::to_string(starter->levelCount()) + ")";
+        return false;
+    }
+    if (!starter->levelRoot.Get()) {
+        outError = "level " + std::to_string(mOptions.ride) + " could not be built";
         return false;
     }
     // Added after the level is built, so these run after the bike in every physics step.
@@ -161,17 +170,10 @@ bool Runtime::SetUpRide(std::string &outError) {
     runner->AddComponent<RideWatch>();
     if (mOptions.autopilot) runner->AddComponent<Autopilot>();
     if (!mOptions.replay.empty()) {
-        std::ifstream f(mOptions.replay, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        if (!f) {
-            outError = "cannot read " + mOptions.replay;
-            return false;
-        }
         std::string err;
-        auto tape = RideTape::FromJson(ss.str(), err);
+        auto tape = RideTape::ReadFile(mOptions.replay, err);
         if (!tape) {
-            outError = mOptions.replay + ": " + err;
+            outError = err;
             return false;
         }
         if (tape->level != starter->levelBuilt) {
@@ -256,21 +258,30 @@ int Runtime::RunRide() {
         std::printf("level %d: game over after %d respawns%s\n", level, watch->respawns, wedged);
     else
         std::printf("level %d: not finished after %.0f s, respawns %d%s\n", level, elapsed, watch->respawns, wedged);
+    bool replayOk = true;
     if (auto *replay = eng::FindObjectOfType<RideReplay>()) {
+        const size_t compared = std::min(replay->step, replay->tape.hashes.size());
         if (replay->firstMismatch >= 0)
             std::printf("replay: differs from the record at physics step %ld\n", replay->firstMismatch);
+        else if (compared == 0)
+            std::printf("replay: the record holds no state hashes, so nothing was compared (%zu physics steps replayed)\n",
+                        replay->step);
         else
-            std::printf("replay: identical to the record over %zu physics steps\n", replay->step);
+            std::printf("replay: identical to the record over %zu physics steps\n", compared);
+        replayOk = replay->firstMismatch < 0;
     }
+    bool recordOk = true;
     if (auto *rec = eng::FindObjectOfType<RideRecorder>()) {
-        std::ofstream f(mOptions.record, std::ios::binary);
-        f << rec->tape.ToJson();
-        if (!f) std::fprintf(stderr, "throttle: cannot write %s\n", mOptions.record.c_str());
-        else std::printf("record: %zu physics steps written to %s\n", rec->tape.steps(), mOptions.record.c_str());
+        // Written whole or not at all: a full disk or a vanished folder leaves any old record as it was.
+        std::string err;
+        recordOk = eng::WriteFileAtomically(mOptions.record, rec->tape.ToJson(), &err);
+        if (!recordOk)
+            std::fprintf(stderr, "throttle: record not written: %s\n", err.c_str());
+        else
+            std::printf("record: %zu physics steps written to %s\n", rec->tape.steps(), mOptions.record.c_str());
     }
-    bool replayOk = true;
-    if (auto *replay = eng::FindObjectOfType<RideReplay>()) replayOk = replay->firstMismatch < 0;
-    return watch->finished && replayOk ? 0 : 1;
+    if (mRender && !mOptions.screenshot.empty() && !mRender->ScreenshotSucceeded()) recordOk = false;
+    return watch->finished && replayOk && recordOk ? kExitFinished : kExitNotFinished;
 }
 
 int Runtime::RunWindowed() {
@@ -290,9 +301,7 @@ int Runtime::RunWindowed() {
         ++frames;
         if (mEngine->input().GetKeyDown(eng::KeyCode::F12)) {
             // Written with the next frame (the one just drawn has been presented already).
-            char name[32];
-            std::snprintf(name, sizeof name, "/shot_%03d.png", ++mShots);
-            mRender->RequestScreenshot(mOptions.shotDir + name);
+            mRender->RequestScreenshot(NextShotPath());
         }
         const auto spent = Clock::now() - now;
         if (!fixed && spent < minFrame) std::this_thread::sleep_for(minFrame - spent);
@@ -307,12 +316,38 @@ int Runtime::RunWindowed() {
     return 0;
 }
 
+std::string Runtime::NextShotPath() {
+    // Numbering goes on after the pictures already in the folder, so an earlier session's are kept.
+    namespace fs = std::filesystem;
+    if (mShots < 0) {
+        mShots = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(mOptions.shotDir, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            int n = 0;
+            if (name.size() > 9 && name.starts_with("shot_") && name.ends_with(".png")) {
+                const char *first = name.data() + 5, *last = name.data() + name.size() - 4;
+                auto [p, e] = std::from_chars(first, last, n);
+                if (e == std::errc() && p == last) mShots = std::max(mShots, n);
+            }
+        }
+    }
+    char name[32];
+    std::string path;
+    std::error_code ec;
+    do {
+        std::snprintf(name, sizeof name, "shot_%03d.png", ++mShots);
+        path = (fs::path(mOptions.shotDir) / name).string();
+    } while (fs::exists(path, ec));
+    return path;
+}
+
 int Runtime::Run() {
     if (!mWindow && !mOptions.screenshot.empty()) {
         std::fprintf(stderr, "throttle: --screenshot needs the window (drop --headless; SDL_VIDEODRIVER=offscreen draws without a display)\n");
-        return 2;
+        return kExitUsage;
     }
-    if (!mOptions.ride.empty()) return RunRide();
+    if (mOptions.ride > 0) return RunRide();
     if (mWindow) return RunWindowed();
     int frames = mOptions.frames;
     if (frames < 0) {

@@ -36,6 +36,10 @@ public:
     /// Opens the store, adds the systems, reads the build order and loads the first scene.
     /// False with `outError` (one line) when the game cannot start.
     bool Boot(std::string &outError);
+    /// The process exit code for a failed Boot: kExitUsage for a usage or content error (a bad level,
+    /// scene or replay, an output path that cannot be written), kExitNotFinished when the machine
+    /// cannot run the game (no window, no renderer).
+    int bootFailureCode() const { return mBootFailure; }
     /// Runs frames until the player quits or the frame budget is spent. For a ride (--ride) it runs
     /// until the ride ends and returns the process exit code (0 only when the ride finished).
     int Run();
@@ -58,8 +62,9 @@ private:
     std::unique_ptr<eng::Engine> mEngine;
     eng::RenderSystem *mRender = nullptr;
     std::unique_ptr<eng::RenderSystem> mPendingRender;
-    int mShots = 0;
-    int mRideLevel = 0;  ///< the level --ride asked for
+    std::string NextShotPath();
+    int mShots = -1;  // the last F12 picture's number; -1 until the folder has been looked at
+    int mBootFailure = kExitUsage;
     PersonKeys *mKeys = nullptr;  ///< a ride with a person's keys (--keys): it also times the frames
     std::unique_ptr<eng::DesktopDeviceServices> mDeviceServices;  // windowed runs only  // made with the window, added after the others
 };

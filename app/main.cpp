@@ -14,18 +14,18 @@ int main(int argc, char **argv) {
     auto options = app::ParseOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "throttle: %s\n", error.c_str());
-        return 2;
+        return app::kExitUsage;
     }
     if (options->help) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
     // Rides run headless, unless a picture of one is asked for.
-    if (!options->ride.empty() && options->screenshot.empty()) options->headless = true;
+    if (options->ride > 0 && options->screenshot.empty()) options->headless = true;
     app::Runtime runtime(*options);
     if (!runtime.Boot(error)) {
         std::fprintf(stderr, "throttle: %s\n", error.c_str());
-        return 1;
+        return runtime.bootFailureCode();
     }
     return runtime.Run();
 }

@@ -11,6 +11,7 @@
 #include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/RegisterGameFrontEndTypes.h"
+#include "game/front_end/game_starter.h"
 #include "game/hud/INGameUI.h"
 #include "game/hud/RegisterGameHudTypes.h"
 #include "game/ride/GameController.h"
@@ -34,4 +35,5 @@ void RegisterGame() {
     SoundController::RegisterStatics();
     GameManager::RegisterStatics();
     INGameUI::RegisterStatics();
+    game_starter::RegisterStatics();
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Bitmap.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
@@ -144,24 +146,7 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
 bool SavePng(const std::string &inPath, const Bitmap &inImage, std::string *outError) {
     std::vector<uint8_t> bytes;
     if (!EncodePng(inImage, bytes, outError)) return false;
-    std::error_code ec;
-    const std::string tmp = inPath + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return Fail(outError, "cannot write " + tmp);
-        f.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f) {
-            f.close();
-            std::filesystem::remove(tmp, ec);
-            return Fail(outError, "write failed for " + tmp);
-        }
-    }
-    std::filesystem::rename(tmp, inPath, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return Fail(outError, "cannot move " + tmp + " into place: " + ec.message());
-    }
-    return true;
+    return WriteFileAtomically(inPath, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), outError);
 }
 
 } // namespace eng

@@ -13,9 +13,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// A record file is JSON: {"level": 6, "character": 1, "axes": [h0, v0, h1, v1, ...], "hashes": [...]}.
+// Reading checks every value where it is read: the level and character are whole numbers from 1 to
+// 999, each axis a finite number from -1 to 1 (what a key or a button can give), each hash a 32-bit
+// unsigned number, one hash per step or none. Files are read whole up to kMaxFileBytes (64 MiB, about
+// 40 hours of ride) and parsed straight into the vectors, with no document tree in between, so a
+// record costs about four bytes a value on top of its text; a bigger file is refused, not read.
 struct RideTape {
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
     int level = 1;
     int character = 1;
     std::vector<float> axes;       // horizontal, vertical per step
@@ -23,8 +32,10 @@ struct RideTape {
     size_t steps() const { return axes.size() / 2; }
 
     std::string ToJson() const;
-    /// Nothing (and `outError`) when the text is not a ride record.
-    static std::optional<RideTape> FromJson(const std::string &inText, std::string &outError);
+    /// Nothing (and `outError`: where, what) when the text is not a valid ride record.
+    static std::optional<RideTape> FromJson(std::string_view inText, std::string &outError);
+    /// Reads a record file (at most kMaxFileBytes); nothing and `outError` (naming the file) on failure.
+    static std::optional<RideTape> ReadFile(const std::string &inPath, std::string &outError);
 };
 
 /// FNV-1a over the bits of the bike's position, rotation, velocity and angular velocity.

@@ -1,5 +1,6 @@
 #include "game/front_end/game_starter.h"
 
+#include "game/framework/GameStatics.h"
 #include "game/framework/INTERSTITIALTYPE.h"
 #include "game/framework/KestHelper.h"
 #include "game/framework/game_data.h"
@@ -10,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -40,8 +42,22 @@ bool game_starter::HasLevel(int inLevel) const {
     return inLevel >= 1 && inLevel < (int)Levels.size() && Levels[inLevel].get();
 }
 
+bool game_starter::requestedExactLevel = false;
+
+void game_starter::RegisterStatics() { GameStatics::Add("game_starter::requestedExactLevel", &requestedExactLevel); }
+
+void game_starter::OnValidate() {
+    // Only the level asked for is known before waking (the fallback is drawn at random then).
+    const int asked = game_data::Instance()->level_no;
+    if (!HasLevel(asked)) return;
+    const Prefab &prefab = *Levels[asked].get();
+    if (auto err = SceneLoader::Validate(prefab.document(), prefab.path()))
+        throw LoadError("level " + std::to_string(asked) + " cannot be played: " + *err);
+}
+
 int game_starter::ChooseLevel(int inAsked) const {
     if (HasLevel(inAsked)) return inAsked;
+    if (requestedExactLevel) return -2;  // the one who asked says there is no such level
     // Outside the list: any template there is, drawn uniformly (an empty entry would build nothing).
     std::vector<int> present;
     for (int i = 0; i < (int)Levels.size(); ++i)
@@ -60,7 +76,9 @@ void game_starter::Awake() {
     game_data *data = game_data::Instance();
     const int asked = data->level_no;
     const int chosen = ChooseLevel(asked);
-    if (chosen < 0) {
+    if (chosen == -2) {
+        levelBuilt = 0;
+    } else if (chosen < 0) {
         Log::Error("the level starter has no level templates; nothing to ride");
     } else {
         if (chosen != asked) {

@@ -8,6 +8,11 @@
 // controller's set-up (which sets it to 1): nothing moves, the physics included, until the tap.
 // When it starts: the level-start advert, except on level 1.
 //
+// The level about to be built is checked while the level scene is read (OnValidate): a level whose
+// data is bad stops the load of the whole scene, so the player stays where he was and is told why,
+// instead of riding an empty sky. With requestedExactLevel (the ride runner asked for a number) a
+// level that does not exist builds nothing (levelBuilt 0) instead of a random template.
+//
 // start_the_game() is the tap to play (the level-start panel's button calls it). Only the first call
 // counts: it hides the panel, shows the HUD, wakes the bike, starts the HUD's clock from now and the
 // game clock. LevelStarter: the HUD asks RideStarted() before running its clock.
@@ -50,6 +55,13 @@ public:
     int levelBuilt = 0;
     eng::Ref<eng::GameObject> levelRoot;
 
+    /// When set, a level_no that does not exist builds nothing instead of a random template: the ride
+    /// runner asked for that number and reports it. Listed with GameStatics.
+    static bool requestedExactLevel;
+    static void RegisterStatics();
+
+    /// Refuses the scene (throws LoadError) when the level it would build has bad data.
+    void OnValidate() override;
     void Awake() override;
     void Start() override;
     /// Before the tap, a key (other than the back key) is a tap too: the desktop's way to start.

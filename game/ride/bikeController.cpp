@@ -184,8 +184,8 @@ void bikeController::AliveStep() {
     if (Transform *com = centerOfMass.Get()) rb->SetCenterOfMass(com->localPosition());
     bikeVelocity = rb->velocity();
     if (InputController *in = inputScript.Get()) {
-        horizontal = in->horizontalAxis;
-        Vertical = in->VerticalAxis;
+        horizontal = readHorizontal = in->horizontalAxis;
+        Vertical = readVertical = in->VerticalAxis;
     }
 
     // 3-4. Rider pose and engine note.

@@ -53,6 +53,9 @@ public:
     eng::Ref<eng::Animator> CharAnimator;
     float horizontal = 0.0f;
     float Vertical = 0.0f;
+    /// The input's two axes exactly as the last live physics step read them, before the bike's own
+    /// adjustments (a backward lean counts double): what a ride record keeps.
+    float readHorizontal = 0.0f, readVertical = 0.0f;
     float MaxMoveVel = 18.0f;
     float MaxRearMoveVel = 5.0f;
     float MaxHeightVelocity = 10.0f;

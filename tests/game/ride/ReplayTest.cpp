@@ -73,6 +73,72 @@ TEST_F(Replay, TwoRecordingsOfTheSameRideAreIdenticalAndAChangedInputIsCaught) {
     EXPECT_LT(r->firstMismatch, (long)at + 150);
 }
 
+TEST_F(Replay, ARecordMadeDuringAReplayReplaysIdentically) {
+    // The ride runner's order: the replay first, then the recorder, both after the bike.
+    const RideTape golden = ReadTape("level_05.json");
+    StartLevel(golden.level, false);
+    GameObject *runner = GameObject::Create("Runner");
+    RideReplay *replay = runner->AddComponent<RideReplay>();
+    replay->tape = golden;
+    RideRecorder *rec = runner->AddComponent<RideRecorder>();
+    rec->tape.level = golden.level;
+    RideToEnd(120.0);
+    ASSERT_EQ(replay->firstMismatch, -1);
+    const RideTape again = rec->tape;
+    EXPECT_EQ(again.steps(), golden.steps());
+    EXPECT_EQ(again.hashes, golden.hashes);
+
+    RideReplay *second = Play(again);
+    EXPECT_TRUE(watch()->finished);
+    EXPECT_EQ(second->firstMismatch, -1) << "the record made during the replay differs at step " << second->firstMismatch;
+    EXPECT_EQ(second->step, again.steps());
+}
+
+TEST(RideTapeFormat, EveryValueIsCheckedWhereItIsRead) {
+    struct Case {
+        const char *text;
+        const char *error;  // part of the message
+    } cases[] = {
+        {R"({"axes": [0, 1e308]})", "axes[1] must be a number from -1 to 1, got 1e+308"},
+        {R"({"axes": [0, -1.5]})", "axes[1] must be a number from -1 to 1"},
+        {R"({"axes": [0, [1]]})", "axes[1] must be a number, got a list"},
+        {R"({"axes": [0, {"a": 1}]})", "axes[1] must be a number, got an object"},
+        {R"({"axes": [true, 0]})", "axes[0] must be a number, got a bool"},
+        {R"({"axes": [0, 0], "hashes": [-1]})", "hashes[0] must be a whole number"},
+        {R"({"axes": [0, 0], "hashes": [4294967296]})", "hashes[0] must be a whole number"},
+        {R"({"axes": [0, 0], "hashes": [1.5]})", "hashes[0] must be a whole number"},
+        {R"({"level": 1e9, "axes": []})", "\"level\" must be a whole number from 1 to 999"},
+        {R"({"level": 0, "axes": []})", "\"level\" must be a whole number from 1 to 999"},
+        {R"({"character": "x", "axes": []})", "\"character\" must be a whole number, got a string"},
+        {R"({"axes": 3})", "\"axes\" must be a list, got a number"},
+        {R"({"level": 2})", "no \"axes\" list"},
+        {"{\"axes\": [0,\n 1,]}", "line 2, column 4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string err;
+        EXPECT_FALSE(RideTape::FromJson(c.text, err));
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+    // Unknown keys are skipped whole, however deep.
+    std::string err;
+    auto ok = RideTape::FromJson(R"({"note": {"a": [[1], {"b": 2}]}, "level": 2, "axes": [-1, 1]})", err);
+    ASSERT_TRUE(ok) << err;
+    EXPECT_EQ(ok->level, 2);
+    EXPECT_EQ(ok->axes, (std::vector<float>{-1.0f, 1.0f}));
+}
+
+TEST(RideTapeFormat, AFileIsReadUpToItsSizeCap) {
+    std::string err;
+    EXPECT_FALSE(RideTape::ReadFile("/dev/zero", err));
+    EXPECT_NE(err.find("larger than 64 MiB"), std::string::npos) << err;
+    EXPECT_FALSE(RideTape::ReadFile("/nonexistent/ride.json", err));
+    EXPECT_NE(err.find("cannot read /nonexistent/ride.json"), std::string::npos) << err;
+    auto golden = RideTape::ReadFile(std::string(THROTTLE_TEST_DATA_DIR) + "/replays/level_02.json", err);
+    ASSERT_TRUE(golden) << err;
+    EXPECT_GT(golden->steps(), 100u);
+}
+
 TEST(RideTapeFormat, RejectsWhatIsNotARideRecord) {
     std::string err;
     EXPECT_FALSE(RideTape::FromJson("[1, 2]", err));

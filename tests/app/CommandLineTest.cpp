@@ -1,0 +1,216 @@
+// The game executable's command line as a user meets it: options are read exactly (a level number is
+// digits, nothing else), a wrong level or file gets one line saying only what is wrong, and the exit
+// status says how a ride went (0 finished, 1 not finished, 2 a usage or content error). Records are
+// written whole or not at all; a replay file is read with a size cap. Runs the real binary.
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+    int exitCode = -1;
+    std::string output;      // stdout and stderr together
+    long maxRssKb = 0;       // the child's peak resident memory
+};
+
+fs::path Scratch(const std::string &inName) {
+    fs::path p = fs::temp_directory_path() / ("throttle_cli_" + std::to_string(getpid())) / inName;
+    fs::create_directories(p.parent_path());
+    return p;
+}
+
+// Runs the game with these arguments (no shell: spaces in an argument stay in it).
+ChildRun Throttle(std::vector<std::string> inArgs) {
+    const fs::path out = Scratch("output.txt");
+    std::vector<std::string> args{THROTTLE_BIN, "--save-dir", Scratch("saves").string()};
+    args.insert(args.end(), inArgs.begin(), inArgs.end());
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ChildRun r;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return r;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.maxRssKb = usage.ru_maxrss;
+    std::ifstream f(out);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    r.output = ss.str();
+    return r;
+}
+
+std::string Read(const fs::path &inPath) {
+    std::ifstream f(inPath, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Lines of the output that are the game's own messages (not the engine's "[I] ..." log).
+std::vector<std::string> MessageLines(const std::string &inOutput) {
+    std::vector<std::string> lines;
+    std::istringstream in(inOutput);
+    for (std::string l; std::getline(in, l);)
+        if (!l.starts_with("[")) lines.push_back(l);
+    return lines;
+}
+
+} // namespace
+
+TEST(CommandLine, ALevelNumberIsDigitsOnly) {
+    struct Case {
+        const char *value;
+        int level;  // 0: refused
+    } cases[] = {{"6", 6}, {"12", 12}, {"6abc", 0}, {" 6", 0}, {"6 ", 0}, {"+6", 0}, {"-1", 0}, {"0", 0},
+                 {"0x6", 0}, {"", 0}, {"99999999999", 0}, {"٦", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.value + "\"");
+        std::string err;
+        auto o = app::ParseOptions({"--ride", c.value}, err);
+        if (c.level == 0) {
+            EXPECT_FALSE(o.has_value());
+            EXPECT_NE(err.find("--ride needs a level number"), std::string::npos) << err;
+        } else {
+            ASSERT_TRUE(o.has_value()) << err;
+            EXPECT_EQ(o->ride, c.level);
+        }
+    }
+}
+
+TEST(CommandLine, RefusedLevelsAndOptionsExitTwoWithOneLine) {
+    for (const char *value : {"6abc", " 6"}) {
+        SCOPED_TRACE(value);
+        const ChildRun r = Throttle({"--ride", value});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find("--ride needs a level number"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("level 6:"), std::string::npos) << "nothing was ridden: " << r.output;
+    }
+    const ChildRun missing = Throttle({"--ride", "999"});
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_EQ(MessageLines(missing.output), std::vector<std::string>{"throttle: there is no level 999 (levels 1 to 12)"})
+        << missing.output;
+    EXPECT_EQ(missing.output.find("riding level 1"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.output.find("[E]"), std::string::npos) << "no error logged besides the one line: " << missing.output;
+}
+
+TEST(CommandLine, HelpNamesTheExitCodes) {
+    const ChildRun r = Throttle({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("Exit status: 0 the ride finished"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 the ride did not finish"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("2 a usage or content error"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, OutputPathsThatCannotBeWrittenAreRefusedBeforeTheRide) {
+    const ChildRun rec = Throttle({"--ride", "2", "--autopilot", "--record", "/nonexistent/x"});
+    EXPECT_EQ(rec.exitCode, 2) << rec.output;
+    EXPECT_NE(rec.output.find("--record /nonexistent/x: folder /nonexistent does not exist"), std::string::npos) << rec.output;
+    EXPECT_EQ(rec.output.find("level 2:"), std::string::npos) << "refused before riding: " << rec.output;
+
+    const fs::path dir = Scratch("pictures");
+    fs::create_directories(dir);
+    const ChildRun shot = Throttle({"--frames", "2", "--screenshot", dir.string()});
+    EXPECT_EQ(shot.exitCode, 2) << shot.output;
+    EXPECT_NE(shot.output.find("is a folder"), std::string::npos) << shot.output;
+    EXPECT_EQ(shot.output.find("Success"), std::string::npos) << shot.output;
+}
+
+TEST(CommandLine, ARecordIsWrittenWholeOrTheOldFileStays) {
+    // A full disk: a tiny tmpfs (root only), filled up once the old record is on it.
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+    const fs::path disk = Scratch("disk");
+    fs::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { umount2(p.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path record = disk / "ride.json";
+    const std::string old = "{\"level\": 2, \"axes\": [0, 1], \"hashes\": [1]}";
+    std::ofstream(record) << old;
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 200 && filler; ++i) filler.write(block.data(), (std::streamsize)block.size()), filler.flush();
+    }
+    const ChildRun r = Throttle({"--ride", "2", "--autopilot", "--record", record.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("record not written"), std::string::npos) << r.output;
+    EXPECT_EQ(Read(record), old) << "the old record is exactly as it was";
+    for (const auto &e : fs::directory_iterator(disk))
+        EXPECT_TRUE(e.path().filename() == "ride.json" || e.path().filename() == "filler") << "left behind: " << e.path();
+}
+
+TEST(CommandLine, AReplayFileIsReadWithASizeCap) {
+    const ChildRun zero = Throttle({"--ride", "2", "--replay", "/dev/zero"});
+    EXPECT_EQ(zero.exitCode, 2) << zero.output;
+    EXPECT_NE(zero.output.find("/dev/zero: larger than 64 MiB"), std::string::npos) << zero.output;
+    EXPECT_LT(zero.maxRssKb, 400 * 1024) << "a file that never ends is not read to its end";
+
+    const fs::path bad = Scratch("bad_axes.json");
+    std::ofstream(bad) << "{\"level\": 2, \"axes\": [0, 1, 1e308, 1]}";
+    const ChildRun r = Throttle({"--ride", "2", "--replay", bad.string()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("axes[2] must be a number from -1 to 1, got 1e+308"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, AReplayWithoutHashesSaysNothingWasCompared) {
+    const fs::path rec = Scratch("level2.json");
+    ASSERT_EQ(Throttle({"--ride", "2", "--autopilot", "--record", rec.string()}).exitCode, 0);
+    // The same ride without its state hashes.
+    std::string text = Read(rec);
+    const size_t h = text.find("\"hashes\":[");
+    ASSERT_NE(h, std::string::npos) << text.substr(0, 200);
+    text.erase(h, text.find(']', h) + 2 - h);  // the list and the comma after it
+    const fs::path bare = Scratch("level2_bare.json");
+    std::ofstream(bare) << text;
+    const ChildRun r = Throttle({"--ride", "2", "--replay", bare.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("replay: the record holds no state hashes, so nothing was compared"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("identical to the record"), std::string::npos) << r.output;
+}
+
+namespace {
+// The scratch folder goes when the tests are done.
+class ScratchCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("throttle_cli_" + std::to_string(getpid())), ec);
+    }
+};
+const auto *sCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+} // namespace

@@ -18,6 +18,8 @@ GAME=(g++ cmake pkg-config
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
 # GoogleTest and GoogleMock, Google Benchmark, and sox (the OpenAL capture test measures with it).
 TESTS=(libgtest-dev libgmock-dev libbenchmark-dev sox)
+# The fuzz targets (tools/fuzz.sh, CI): clang with libFuzzer and its sanitizer runtimes.
+TESTS+=(clang libclang-rt-dev)
 # A person's session played on a virtual display.
 SESSION=(xvfb xauth xdotool)
 

@@ -10,7 +10,7 @@
 #
 # Seeds are in tests/fuzz/corpus/<target>/ (small, kept in the repository; a crash's input goes there
 # once it is fixed). New inputs the fuzzer finds go to build-fuzz/corpus/<target>/, crashes, leaks
-# and timeouts to build-fuzz/crashes/<target>/. Each run ends with one line per target: executions,
+# and timeouts to build-fuzz/crashes/<target>/ (FUZZ_BUILD=DIR builds and runs in DIR instead). Each run ends with one line per target: executions,
 # new inputs and crashes found; the status is non-zero when any target found one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +33,7 @@ all=(fuzz_scene fuzz_replay fuzz_store fuzz_settings)
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (tools/setup.sh installs it)" >&2; exit 1; }
-build=build-fuzz
+build="${FUZZ_BUILD:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTHROTTLE_FUZZ=ON \
   -DTHROTTLE_TESTS=OFF -DTHROTTLE_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(( $(nproc 2>/dev/null || echo 2) > 8 ? 8 : $(nproc 2>/dev/null || echo 2) ))" --target "${targets[@]}"

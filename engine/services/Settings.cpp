@@ -1,10 +1,12 @@
 #include "engine/services/Settings.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 
 namespace eng {
@@ -91,11 +93,13 @@ std::string Settings::GetString(std::string_view inKey, std::string_view inDefau
 int Settings::GetInt(std::string_view inKey, int inDefault) {
     const nlohmann::json *v = Find(inKey);
     if (!v) return inDefault;
-    if (!v->is_number_integer()) {
-        Log::Warning("settings: '{}' should be an integer", inKey);
+    // Unsigned and signed 64-bit values alike must fit an int, or they read as the default.
+    if (!v->is_number_integer() || (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT32_MAX)) ||
+        (!v->is_number_unsigned() && (v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX))) {
+        Log::Warning("settings: '{}' should be a whole number from {} to {}", inKey, INT32_MIN, INT32_MAX);
         return inDefault;
     }
-    return v->get<int>();
+    return int(v->get<int64_t>());
 }
 
 bool Settings::GetBool(std::string_view inKey, bool inDefault) {
@@ -109,9 +113,10 @@ bool Settings::GetBool(std::string_view inKey, bool inDefault) {
 }
 
 bool Settings::LoadFromText(std::string_view inJsonText) {
-    nlohmann::json doc = nlohmann::json::parse(inJsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("settings: the replacement text is not a JSON object");
+    nlohmann::json doc;
+    std::string err;
+    if (!ParseJson(inJsonText, doc, err) || !doc.is_object()) {
+        Log::Error("settings: the replacement text is not a JSON object{}", err.empty() ? "" : " (" + err + ")");
         return false;
     }
     Adopt(std::move(doc));
@@ -125,9 +130,10 @@ bool Settings::LoadFromContent(std::string_view inContentPath) {
         Adopt(nlohmann::json::object());
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("settings: {} is not a JSON object", inContentPath);
+    nlohmann::json doc;
+    std::string err;
+    if (!ParseJson(*text, doc, err) || !doc.is_object()) {
+        Log::Error("settings: {} is not a JSON object{}", inContentPath, err.empty() ? "" : " (" + err + ")");
         Adopt(nlohmann::json::object());
         return false;
     }

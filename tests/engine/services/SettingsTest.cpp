@@ -73,4 +73,20 @@ TEST_F(SettingsTest, WrongKindsAndMissingFilesReadAsDefaults) {
     EXPECT_FALSE(Settings::LoadFromContent("../outside.json")) << "paths outside the content folder are refused";
 }
 
+TEST_F(SettingsTest, NumbersOutsideAnIntAndBadTextSayWhatAndWhere) {
+    ASSERT_TRUE(Settings::LoadFromText(R"({"big": 4294967297, "huge": 18446744073709551615, "low": -2147483649, "ok": -2147483648})"));
+    LogCapture log;
+    EXPECT_EQ(Settings::GetInt("big", 7), 7) << "not cut down to 1";
+    EXPECT_EQ(Settings::GetInt("huge", 7), 7);
+    EXPECT_EQ(Settings::GetInt("low", 7), 7);
+    EXPECT_EQ(Settings::GetInt("ok", 7), INT32_MIN);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+
+    log.Clear();
+    EXPECT_FALSE(Settings::LoadFromText("{\"a\": 1,\n \"b\": }"));
+    EXPECT_TRUE(log.Contains("line 2, column 7")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    EXPECT_FALSE(Settings::LoadFromText(std::string(5000, '[') + std::string(5000, ']')));
+    EXPECT_TRUE(log.Contains("nested deeper than"));
+}
+
 } // namespace

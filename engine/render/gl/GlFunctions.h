@@ -31,6 +31,7 @@ namespace eng::gl {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                          \
     X(PFNGLREADPIXELSPROC, ReadPixels)                                                                            \
     X(PFNGLFINISHPROC, Finish)                                                                                    \
+    X(PFNGLFLUSHPROC, Flush)                                                                                      \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                            \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                      \
     X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                            \

@@ -498,6 +498,11 @@ private:
 
         DrawUi(inFrame);
         mGl.BindVertexArray(0);
+        // Hand the frame to the driver now. A window's buffer swap would do it, but a swap of an
+        // off-screen (pbuffer) surface does nothing at all, and Mesa then keeps every frame's command
+        // batches and orphaned UI buffers queued: the process grew by about 130 KB a frame under
+        // SDL_VIDEODRIVER=offscreen (bench/offscreen_memory.sh). A flush before a swap costs nothing.
+        mGl.Flush();
     }
 
     void DrawUi(const FramePacket &inFrame) {

@@ -40,8 +40,9 @@ fs::path Scratch(const std::string &inName) {
     return p;
 }
 
-// Runs the game with these arguments (no shell: spaces in an argument stay in it).
-ChildRun Throttle(std::vector<std::string> inArgs) {
+// Runs the game with these arguments (no shell: spaces in an argument stay in it), on the null
+// sound driver unless `inRealSound`.
+ChildRun Throttle(std::vector<std::string> inArgs, bool inRealSound = false) {
     const fs::path out = Scratch("output.txt");
     std::vector<std::string> args{THROTTLE_BIN, "--save-dir", Scratch("saves").string()};
     args.insert(args.end(), inArgs.begin(), inArgs.end());
@@ -49,7 +50,10 @@ ChildRun Throttle(std::vector<std::string> inArgs) {
     for (auto &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (inRealSound)
+        unsetenv("ALSOFT_DRIVERS");
+    else
+        setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
 
     posix_spawn_file_actions_t actions;
@@ -124,6 +128,20 @@ TEST(CommandLine, RefusedLevelsAndOptionsExitTwoWithOneLine) {
         << missing.output;
     EXPECT_EQ(missing.output.find("riding level 1"), std::string::npos) << missing.output;
     EXPECT_EQ(missing.output.find("[E]"), std::string::npos) << "no error logged besides the one line: " << missing.output;
+}
+
+TEST(CommandLine, SoundLibrariesPrintNothingOfTheirOwn) {
+    // On a machine without a sound card (these) the game says so in one line; with one it says
+    // nothing. Either way the libraries' own lines stay out of the terminal.
+    const ChildRun r = Throttle({"--frames", "3"}, true);
+    if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
+    const size_t warning = r.output.find("running without sound");
+    if (warning != std::string::npos) {
+        EXPECT_EQ(r.output.find("running without sound", warning + 1), std::string::npos);
+    }
 }
 
 TEST(CommandLine, HelpNamesTheExitCodes) {

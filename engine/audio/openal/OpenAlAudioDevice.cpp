@@ -6,7 +6,13 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -136,11 +142,44 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     sDeviceOpen = false;
 }
 
+namespace {
+
+// The sound libraries print their own errors to the terminal while the device is being looked for:
+// on a machine without a sound card ALSA writes nine lines and OpenAL Soft one before the game's own
+// one-line warning. Their words go to the game's debug log instead. OpenAL Soft reads its log level
+// from the environment (a person who sets it gets what he asked for); ALSA takes an error handler,
+// set through the library OpenAL Soft itself loads at run time (there is no link to ALSA, and on a
+// machine without it there is nothing to quieten).
+void AlsaToDebugLog(const char *inFile, int inLine, const char *inFunction, int inErr, const char *inFormat, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, inFormat);
+    std::vsnprintf(text, sizeof text, inFormat, args);
+    va_end(args);
+    Log::Debug("ALSA {}:{} ({}): {}{}", inFile ? inFile : "?", inLine, inFunction ? inFunction : "?", text,
+               inErr ? std::string(" (error ") + std::to_string(inErr) + ")" : std::string());
+}
+
+void QuietenSoundLibraries() {
+    static bool sDone = false;
+    if (sDone) return;
+    sDone = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+    using SetHandler = int (*)(Handler);
+    // Kept open for the run: the handler must stay in place for as long as OpenAL may use ALSA.
+    if (void *alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL))
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaToDebugLog);
+}
+
+} // namespace
+
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) {
     if (sDeviceOpen) {
         outWhy = "an OpenAL device is already open";
         return nullptr;
     }
+    QuietenSoundLibraries();
     auto st = std::make_unique<State>();
     st->device = alcOpenDevice(nullptr);
     if (!st->device) {

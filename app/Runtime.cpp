@@ -1,4 +1,5 @@
 #include "Runtime.h"
+#include "ShotFiles.h"
 
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -316,31 +316,7 @@ int Runtime::RunWindowed() {
     return 0;
 }
 
-std::string Runtime::NextShotPath() {
-    // Numbering goes on after the pictures already in the folder, so an earlier session's are kept.
-    namespace fs = std::filesystem;
-    if (mShots < 0) {
-        mShots = 0;
-        std::error_code ec;
-        for (fs::directory_iterator it(mOptions.shotDir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            int n = 0;
-            if (name.size() > 9 && name.starts_with("shot_") && name.ends_with(".png")) {
-                const char *first = name.data() + 5, *last = name.data() + name.size() - 4;
-                auto [p, e] = std::from_chars(first, last, n);
-                if (e == std::errc() && p == last) mShots = std::max(mShots, n);
-            }
-        }
-    }
-    char name[32];
-    std::string path;
-    std::error_code ec;
-    do {
-        std::snprintf(name, sizeof name, "shot_%03d.png", ++mShots);
-        path = (fs::path(mOptions.shotDir) / name).string();
-    } while (fs::exists(path, ec));
-    return path;
-}
+std::string Runtime::NextShotPath() { return NextShotFile(mOptions.shotDir, mShots); }
 
 int Runtime::Run() {
     if (!mWindow && !mOptions.screenshot.empty()) {

@@ -3,6 +3,7 @@
 // status says how a ride went (0 finished, 1 not finished, 2 a usage or content error). Records are
 // written whole or not at all; a replay file is read with a size cap. Runs the real binary.
 #include "Options.h"
+#include "ShotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,24 @@ TEST(CommandLine, SoundLibrariesPrintNothingOfTheirOwn) {
     if (warning != std::string::npos) {
         EXPECT_EQ(r.output.find("running without sound", warning + 1), std::string::npos);
     }
+}
+
+TEST(ShotFiles, F12PicturesNeverWriteOverAnEarlierSessionsPictures) {
+    const fs::path dir = Scratch("shots");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int last = -1;
+    EXPECT_EQ(app::NextShotFile(dir.string(), last), (dir / "shot_001.png").string()) << "an empty folder starts at 1";
+    // The last session left pictures 1, 2 and 7 (and files that only look alike).
+    for (const char *name : {"shot_001.png", "shot_002.png", "shot_007.png", "shot_x.png", "shot_9.jpg", "myshot_050.png"})
+        std::ofstream(dir / name) << "picture";
+    last = -1;
+    EXPECT_EQ(app::NextShotFile(dir.string(), last), (dir / "shot_008.png").string());
+    std::ofstream(dir / "shot_009.png") << "taken meanwhile by another copy";
+    EXPECT_EQ(app::NextShotFile(dir.string(), last), (dir / "shot_010.png").string());
+    last = -1;
+    std::ofstream(dir / "shot_1200.png") << "picture";
+    EXPECT_EQ(app::NextShotFile(dir.string(), last), (dir / "shot_1201.png").string()) << "past three digits too";
 }
 
 TEST(CommandLine, HelpNamesTheExitCodes) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -92,12 +93,18 @@ void SceneManager::LoadScene(int inBuildIndex) {
         Log::Error("Scene with build index {} couldn't be loaded: it is not in the build order", inBuildIndex);
 }
 
+void SceneManager::ReportLoadFailure(const std::string &inName, const std::string &inError) {
+    // The scene that was running goes on; the player is told why the one he asked for did not open.
+    Log::Error("{}", inError);
+    Notices::Post(kLoadNoticeKey, "Could not open " + inName + ": " + inError, 12.0);
+}
+
 std::shared_ptr<SceneLoadOperation> SceneManager::FailedOperation(std::string inName, const std::string &inError) {
     auto op = std::make_shared<SceneLoadOperation>();
     op->mName = std::move(inName);
     op->mDone = true;
     op->mFailed = true;
-    Log::Error("{}", inError);
+    ReportLoadFailure(op->mName, inError);
     return op;
 }
 
@@ -145,7 +152,7 @@ bool SceneManager::LoadNow(std::string_view inName, std::string *outError) {
         if (outError)
             *outError = err;
         else
-            Log::Error("{}", err);
+            ReportLoadFailure(name, err);
         return false;
     }
     int handle = mNextHandle++;
@@ -156,7 +163,7 @@ bool SceneManager::LoadNow(std::string_view inName, std::string *outError) {
         if (outError)
             *outError = e.what();
         else
-            Log::Error("{}", e.what());
+            ReportLoadFailure(name, e.what());
         return false;
     }
     return Activate(name, std::move(roots), handle);
@@ -197,7 +204,7 @@ void SceneManager::Update() {
         try {
             p.built = p.builder->Step(kBuildBudgetPerFrame);
         } catch (SceneLoadError &e) {
-            Log::Error("{}", e.what());
+            ReportLoadFailure(p.name, e.what());
             p.op->mDone = p.op->mFailed = true;
             mAsync.reset();
             return;

@@ -6,7 +6,8 @@
 // over several frames (progress 0 to 0.9) and then waits for `allowSceneActivation`; activation, at the
 // end of a frame, replaces every object that is not kept across loads, resets the time since level
 // load and wakes the new objects. A scene that fails to load leaves the current one running, with one
-// error logged.
+// error logged and the reason shown to the player as a notice (key kLoadNoticeKey), unless the caller
+// of LoadNow takes the error itself.
 #pragma once
 
 #include "engine/core/Routine.h"
@@ -51,6 +52,8 @@ private:
 
 class SceneManager {
 public:
+    static constexpr std::string_view kLoadNoticeKey = "scene-load";
+
     SceneManager();
     ~SceneManager();
 
@@ -88,6 +91,7 @@ private:
     std::shared_ptr<const Json> ReadScene(const std::string &inName, std::string &outError);
     bool Activate(std::string_view inName, std::vector<class GameObject *> inRoots, int inHandle);
     std::shared_ptr<SceneLoadOperation> FailedOperation(std::string inName, const std::string &inError);
+    void ReportLoadFailure(const std::string &inName, const std::string &inError);
 
     std::vector<std::string> mBuildOrder;
     std::vector<std::pair<std::string, std::shared_ptr<const Json>>> mInline;

@@ -511,6 +511,10 @@ std::unique_ptr<KeyValueStore::Backend> KeyValueStore::Backend::Open(const std::
         for (char &c : verdict) c = c == '\n' ? ' ' : c; // keep the log entry on one line
         return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
     }
+    // The header has been read now. A file-format write version SQLite does not know makes it open the
+    // file read-only while the file itself is writable: every save would fail forever. That is the
+    // file's fault, not the folder's.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_FORMAT, "its header allows no writing (a newer file format)");
 
     int64_t version = 0, objects = 0;
     if ((rc = QueryInt(db, "PRAGMA user_version", version)) != SQLITE_OK) return sqlFail(rc);

@@ -105,6 +105,15 @@ const DamageCase kDamageCases[] = {
          RawDb(p).Exec("PRAGMA user_version=99");
      }},
     {"garbage next to a stale log", [](const fs::path &p) { WriteBytes(p, RandomBytes(4096, 3)); }, true},
+    // Found by fuzzing: a write version SQLite does not know (header byte 18) opens the file
+    // read-only although the folder is writable, so every save failed while the store said Opened.
+    {"a header that allows no writing",
+     [](const fs::path &p) {
+         WriteRealStore(p, 3);
+         std::string bytes = ReadBytes(p);
+         bytes[18] = char(18);
+         WriteBytes(p, bytes);
+     }},
 };
 
 class KeyValueStoreRecoveryTest : public ::testing::Test {

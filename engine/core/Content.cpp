@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace eng::Content {
 
@@ -32,11 +31,16 @@ bool Exists(std::string_view inContentPath) {
 std::optional<std::string> ReadText(std::string_view inContentPath) {
     auto p = Resolve(inContentPath);
     if (!p) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*p, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(*p, ec);
+    if (ec || size > kMaxFileBytes) return std::nullopt;
     std::ifstream f(*p, std::ios::binary);
     if (!f) return std::nullopt;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+    std::string text(size_t(size), '\0');
+    f.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(f.gcount()));  // a file that shrank meanwhile
+    return text;
 }
 
 } // namespace eng::Content

@@ -72,6 +72,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Runs after the component's fields are loaded from data, before Awake (editor-time checks).
+    /// Throwing LoadError refuses the data: the whole scene or prefab fails to load with that message.
     virtual void OnValidate() {}
 
 private:

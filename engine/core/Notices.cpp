@@ -1,6 +1,5 @@
 #include "engine/core/Notices.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -17,13 +16,11 @@ void Put(std::string_view inKey, std::string inText, double inUntil) {
     auto &list = List();
     auto it = std::find_if(list.begin(), list.end(), [&](const Notice &n) { return n.key == inKey; });
     if (it != list.end()) {
-        // Same words again (a condition seen every frame): keep the notice, only extend its time.
-        if (it->text != inText) Log::Warning("{}", inText);
+        // Same key again (a condition seen every frame): one notice, its words and time renewed.
         it->text = std::move(inText);
         it->until = inUntil;
         return;
     }
-    Log::Warning("{}", inText);
     list.push_back({std::string(inKey), std::move(inText), inUntil});
 }
 } // namespace

@@ -1,6 +1,7 @@
 // Notices: the lines a player must read about something the game could not do for him — a level
 // whose data is broken and was not opened, progress that cannot be saved — drawn in a window on top
-// of everything else (see engine/render/NoticeOverlay.h), and written to the log as they are posted.
+// of everything else (see engine/render/NoticeOverlay.h). Whoever posts one has logged the condition
+// already (with the detail a developer needs); a notice is the player's copy.
 //
 // Each notice has a key; posting again under the same key replaces the text (so a condition that
 // repeats every frame shows once). A timed notice disappears after its seconds of real time; a
@@ -23,7 +24,7 @@ struct Notice {
 };
 
 namespace Notices {
-/// Shows `inText` for `inSeconds` of real time (the log gets it as a warning).
+/// Shows `inText` for `inSeconds` of real time.
 void Post(std::string_view inKey, std::string inText, double inSeconds = 10.0);
 /// Shows `inText` until Clear(inKey).
 void Show(std::string_view inKey, std::string inText);

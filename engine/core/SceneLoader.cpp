@@ -2,6 +2,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/FieldCodec.h"
 #include "engine/core/Transform.h"
@@ -33,9 +34,10 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view inContentPath, std::
         if (outError) *outError = "file not found";
         return nullptr;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        if (outError) *outError = "not valid JSON";
+    Json doc;
+    std::string why;
+    if (!ParseJson(*text, doc, why)) {
+        if (outError) *outError = "not valid JSON (" + why + ")";
         return nullptr;
     }
     auto p = std::make_shared<const Prefab>(std::string(inContentPath), std::make_shared<const Json>(std::move(doc)));
@@ -78,8 +80,12 @@ namespace {
 
 const char *kComponentSkipKeys[] = {"type", "id", "enabled", nullptr};
 
+// Paths only name objects in messages. A long name is cut short in them, so building the path of
+// every object costs the same at any length of names (the depth is limited too): loading is linear.
 std::string ObjectPath(const std::string &inParentPath, const std::string &inName) {
-    return inParentPath.empty() ? inName : inParentPath + "/" + inName;
+    constexpr size_t kLongestName = 64;
+    const std::string name = inName.size() <= kLongestName ? inName : inName.substr(0, kLongestName) + "...";
+    return inParentPath.empty() ? name : inParentPath + "/" + name;
 }
 
 void CheckKeys(const Json &inNode, std::initializer_list<const char *> inAllowed, const char *inWhat) {
@@ -115,15 +121,25 @@ void ApplyTransform(Transform *ioT, const Json &inJson, LoadContext &ioCtx) {
     }
 }
 
+// Without recursion: a document built in memory has not been through the reader's depth check.
 size_t CountNodes(const Json &inList) {
     size_t n = 0;
-    if (!inList.is_array()) return 0;
-    for (const Json &o : inList) {
-        ++n;
-        if (o.is_object() && o.contains("children")) n += CountNodes(o["children"]);
+    std::vector<const Json *> lists{&inList};
+    while (!lists.empty()) {
+        const Json *list = lists.back();
+        lists.pop_back();
+        if (!list->is_array()) continue;
+        for (const Json &o : *list) {
+            ++n;
+            if (o.is_object() && o.contains("children")) lists.push_back(&o["children"]);
+        }
     }
     return n;
 }
+
+// Prefab instances inside prefabs are built by nested builds; a prefab that contains itself (or a
+// chain too long to be meant) stops here instead of exhausting the stack.
+thread_local int sPrefabDepth = 0;
 
 } // namespace
 
@@ -132,6 +148,7 @@ struct SceneBuilder::Impl {
         const Json *json;
         Ref<GameObject> parent;
         std::string parentPath;
+        int depth = 1;  // 1 for the document's top-level objects
     };
     struct FieldJob {
         Ref<Component> target;
@@ -186,11 +203,18 @@ struct SceneBuilder::Impl {
             if (!prefab) throw LoadError("cannot load prefab \"" + path + "\": " + err, "prefab");
             keepAlive.push_back(prefab->documentPtr());
             std::vector<GameObject *> built;
+            if (sPrefabDepth >= SceneLoader::kMaxPrefabDepth)
+                throw LoadError("prefab instances nested deeper than " + std::to_string(SceneLoader::kMaxPrefabDepth) +
+                                    " levels (does \"" + path + "\" contain itself?)",
+                                "prefab");
+            ++sPrefabDepth;
             try {
                 built = SceneLoader::Build(prefab->document(), prefab->path(), scene, ctx.allowHandles);
             } catch (SceneLoadError &e) {
+                --sPrefabDepth;
                 throw LoadError(std::string("in prefab: ") + e.what(), "prefab");
             }
+            --sPrefabDepth;
             if (built.size() != 1) {
                 for (GameObject *b : built) w.DiscardStaged(b);
                 throw LoadError("a prefab must have exactly one root object", "prefab");
@@ -294,6 +318,15 @@ struct SceneBuilder::Impl {
         return go;
     }
 
+    static std::string ObjectPathOf(const GameObject *inObject) {
+        std::vector<const GameObject *> chain;
+        for (const GameObject *g = inObject; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+            chain.push_back(g);
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) path = ObjectPath(path, (*it)->name());
+        return path;
+    }
+
     void SetSceneOf(GameObject *inObject) {
         // Objects made by a background build belong to the scene being loaded, not the active one.
         std::vector<GameObject *> todo{inObject};
@@ -306,8 +339,8 @@ struct SceneBuilder::Impl {
     }
     void SetScene(GameObject *inObject);
 
-    void PushChildren(const Json &inList, GameObject *inParent, const std::string &inPath) {
-        for (auto it = inList.rbegin(); it != inList.rend(); ++it) stack.push_back({&*it, inParent, inPath});
+    void PushChildren(const Json &inList, GameObject *inParent, const std::string &inPath, int inDepth) {
+        for (auto it = inList.rbegin(); it != inList.rend(); ++it) stack.push_back({&*it, inParent, inPath, inDepth});
     }
 
     bool Step(int inBudget) {
@@ -326,7 +359,10 @@ struct SceneBuilder::Impl {
                     if (n.json->contains("children")) {
                         const Json &kids = (*n.json)["children"];
                         if (!kids.is_array()) throw LoadError("expected a list", "children");
-                        PushChildren(kids, go, path);
+                        if (!kids.empty() && n.depth >= SceneLoader::kMaxObjectDepth)
+                            throw LoadError("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels",
+                                            "children");
+                        PushChildren(kids, go, path, n.depth + 1);
                     }
                 } catch (LoadError &e) {
                     std::string where = path.empty() ? ObjectPath(n.parentPath, n.json->is_object() && n.json->contains("name") &&
@@ -340,8 +376,16 @@ struct SceneBuilder::Impl {
             } else if (phase == 1) {
                 if (jobIndex >= jobs.size()) {
                     phase = 2;
-                    for (auto &r : created)
-                        if (Component *c = r.Get()) c->OnValidate();
+                    for (auto &r : created) {
+                        Component *c = r.Get();
+                        if (!c) continue;
+                        // A component may refuse the data it was given as a whole (OnValidate throws).
+                        try {
+                            c->OnValidate();
+                        } catch (LoadError &e) {
+                            Fail(ObjectPathOf(c->gameObject()), detail::JoinPath(c->GetType().name, e.path) + ": " + e.what());
+                        }
+                    }
                     return true;
                 }
                 FieldJob &job = jobs[jobIndex++];
@@ -383,7 +427,7 @@ SceneBuilder::SceneBuilder(std::shared_ptr<const Json> inDocument, std::string i
             return;
         }
     mImpl->totalNodes = CountNodes(d["objects"]);
-    mImpl->PushChildren(d["objects"], nullptr, "");
+    mImpl->PushChildren(d["objects"], nullptr, "", 1);
 }
 
 SceneBuilder::~SceneBuilder() {
@@ -422,8 +466,9 @@ std::vector<GameObject *> Build(const Json &inDocument, const std::string &inFil
 std::shared_ptr<const Json> ReadDocument(const std::string &inContentPath) {
     auto text = Content::ReadText(inContentPath);
     if (!text) throw SceneLoadError(inContentPath + ": file not found");
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) throw SceneLoadError(inContentPath + ": not valid JSON");
+    Json doc;
+    std::string why;
+    if (!ParseJson(*text, doc, why)) throw SceneLoadError(inContentPath + ": not valid JSON: " + why);
     return std::make_shared<const Json>(std::move(doc));
 }
 

@@ -19,9 +19,12 @@
 // Ids are unique within one file and name objects or components for reference fields. A prefab
 // instance has its own id space; the scene can refer to its root by the instance's "id".
 //
-// Building is all-or-nothing: an unknown key or field, a value of the wrong type, a dangling id or a
-// missing asset throws SceneLoadError with one message naming the file, the object path and the field,
-// and every object built so far is freed without callbacks. A successful build leaves the objects
+// Building is all-or-nothing: an unknown key or field, a value of the wrong type, a dangling id, a
+// missing asset, objects nested deeper than kMaxObjectDepth, prefabs deeper than kMaxPrefabDepth or a
+// component whose OnValidate refuses its data (throws LoadError) throws SceneLoadError with one message
+// naming the file, the object path and the field, and every object built so far is freed without
+// callbacks. Documents read from files are refused first when they are not JSON (with the line and
+// column) or nest deeper than kMaxJsonDepth; building is linear in the size of the document. A successful build leaves the objects
 // staged (no Awake yet): the caller activates them (World::ActivateStaged).
 #pragma once
 
@@ -67,6 +70,11 @@ private:
 };
 
 namespace SceneLoader {
+/// Generations of objects a document may nest ("children" in "children"...): real scenes use six.
+inline constexpr int kMaxObjectDepth = 32;
+/// Prefab instances inside prefab instances (a prefab that contains itself stops here).
+inline constexpr int kMaxPrefabDepth = 8;
+
 /// Builds a whole document now; roots are staged, parented under `inParent` when given.
 std::vector<GameObject *> Build(const Json &inDocument, const std::string &inFile, int inSceneHandle,
                                 bool inAllowHandles = false);

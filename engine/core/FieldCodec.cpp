@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 namespace eng {
 
 namespace detail {
@@ -33,7 +36,12 @@ void ThrowType(const char *inExpected, const Json &inGot) {
 
 float ReadFloat(const Json &j) {
     if (!j.is_number()) ThrowType("a number", j);
-    return j.get<float>();
+    // Checked as a double first: a value beyond a float's range would become infinity (or worse,
+    // undefined behaviour) on the way and reach physics as such.
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw LoadError("expected a finite number, got " + j.dump());
+    return float(v);
 }
 
 Object *CoerceReference(Object *inObject, const TypeInfo *inWantComponent, bool inWantGameObject) {

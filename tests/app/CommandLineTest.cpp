@@ -224,6 +224,27 @@ TEST(CommandLine, AReplayFileIsReadWithASizeCap) {
     EXPECT_NE(r.output.find("axes[2] must be a number from -1 to 1, got 1e+308"), std::string::npos) << r.output;
 }
 
+TEST(CommandLine, ALevelWithABadFieldIsAContentErrorNotAnEmptyRide) {
+    const fs::path content = Scratch("content");
+    fs::remove_all(content);
+    fs::copy(THROTTLE_CONTENT, content, fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "Level_06.json";
+    std::string text = Read(level);
+    const size_t at = text.find("\"friction\": 0.9");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "\"frictoin\": 0.9");
+    std::ofstream(level) << text;
+    const ChildRun r = Throttle({"--content", content.string(), "--ride", "6", "--autopilot"});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    const std::vector<std::string> lines = MessageLines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << r.output;
+    EXPECT_NE(lines[0].find("level 6 cannot be played: levels/Level_06.json: object 'Level_06/Track_1': MeshCollider.frictoin: unknown field"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(r.output.find("level 6:"), std::string::npos) << "nothing was ridden: " << r.output;
+    fs::remove_all(content);
+}
+
 TEST(CommandLine, AReplayWithoutHashesSaysNothingWasCompared) {
     const fs::path rec = Scratch("level2.json");
     ASSERT_EQ(Throttle({"--ride", "2", "--autopilot", "--record", rec.string()}).exitCode, 0);

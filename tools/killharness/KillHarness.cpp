@@ -84,7 +84,10 @@ Vec2 ScreenPointOf(const char *inName) {
     options.saveDir = inDir;
     app::Runtime runtime(options);
     std::string err;
-    if (!runtime.Boot(err)) _exit(3);
+    if (!runtime.Boot(err)) {
+        std::fprintf(stderr, "kill harness: the game did not start: %s\n", err.c_str());
+        _exit(3);
+    }
     Engine &engine = runtime.engine();
     if (!PlayerPrefs::Store() || !PlayerPrefs::Store()->CanSave()) _exit(4);
     std::mt19937 rng(inSeed);

@@ -14,12 +14,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/services/RecordingDeviceServices.h"
 #include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -108,21 +110,61 @@ TEST_F(LevelPicker, AHeldPadButtonRunsTheSelectedButtonOnce) {
     EXPECT_EQ(device.quitRequests, 2);
 }
 
-TEST_F(LevelPicker, QuitButtonAndBackKeyEndTheRun) {
+TEST_F(LevelPicker, QuitButtonEndsTheRun) {
     RecordingDeviceServices device;
     DeviceServices *previous = DeviceServices::SetCurrent(&device);
     Tap("Quit");
     Step(2);
     DeviceServices::SetCurrent(previous);
     EXPECT_EQ(device.quitRequests, 1) << "the quit button asks the device to quit (the desktop one stops the engine)";
+}
 
-    ResetEngine();
-    LoadScene("LevelPicker");
-    Step();
-    EXPECT_FALSE(engine().quitRequested());
-    KeyDown("escape");
-    Step();
-    EXPECT_TRUE(engine().quitRequested());
+TEST_F(LevelPicker, TheBackKeyAsksBeforeQuitting) {
+    auto press = [&](const char *inKey) {
+        KeyDown(inKey);
+        Step();
+        KeyUp(inKey);
+        Step();
+    };
+    auto asking = [&] { return ObjAny("QuitConfirm")->activeInHierarchy(); };
+    struct Case {
+        const char *name;
+        std::function<void()> answer;
+        bool quits;
+    } cases[] = {
+        {"Esc again", [&] { press("escape"); }, true},
+        {"the YES button", [&] { Tap("ExitYes"); }, true},
+        {"the NO button", [&] { Tap("ExitNo"); }, false},
+        {"any other key", [&] { press("space"); }, false},
+        {"an arrow key", [&] { press("left"); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        GameStatics::ResetAll();
+        ASSERT_TRUE(engine().scenes().LoadBuildOrder());
+        LoadScene("LevelPicker");
+        Step();
+        EXPECT_FALSE(asking());
+        press("escape");
+        EXPECT_FALSE(engine().quitRequested()) << "one Esc only asks";
+        EXPECT_TRUE(asking());
+        press("f12");  // a picture of the question is not an answer
+        EXPECT_TRUE(asking());
+        // While it asks, the panel covers the grid: a tap on a level chooses nothing.
+        EXPECT_EQ(UiSystem::Current()->RaycastTopmost(ScreenPointOf("Level05")), ObjAny("QuitConfirm"));
+        Tap("Level05");
+        Step(3);
+        EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, 0);
+        EXPECT_EQ(engine().scenes().GetActiveScene().name, "LevelPicker");
+        c.answer();
+        EXPECT_EQ(engine().quitRequested(), c.quits);
+        if (!c.quits) {
+            EXPECT_FALSE(asking()) << "the player stays on the level screen";
+            Tap("Level05");
+            EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, 5) << "and can choose a level again";
+        }
+    }
 }
 
 class RideLogTest : public test::GameFixture {

@@ -5,7 +5,7 @@
 // open as the game opens it (not set aside, not read-only), and hold exactly one committed frame:
 // the last the game reported as saved or the one after it, every value of that frame as written.
 //
-//   throttle_kill_harness [--runs N] [--max-ms M] [--seed S] [--dir DIR]
+//   throttle_kill_harness [--runs N] [--max-ms M] [--seed S] [--dir DIR] [--content DIR]
 //
 // It prints one line per 100 runs and the figures at the end: runs, kills (the game was still running
 // when the signal came), where the kills fell (start-up, level screen, loading, riding), frames
@@ -76,12 +76,13 @@ Vec2 ScreenPointOf(const char *inName) {
     return c ? c->CanvasToScreen(rt->ScaledRect().center()) : Vec2{};
 }
 
-[[noreturn]] void Drive(const std::string &inDir, int inRun, uint32_t inSeed, int inReportFd) {
+[[noreturn]] void Drive(const std::string &inDir, const std::string &inContent, int inRun, uint32_t inSeed, int inReportFd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the harness
     Log::SetConsoleEnabled(false);
     app::Options options;
     options.headless = true;
     options.saveDir = inDir;
+    options.contentDir = inContent;
     app::Runtime runtime(options);
     std::string err;
     if (!runtime.Boot(err)) {
@@ -220,15 +221,15 @@ bool Check(Figures &ioFigures, const fs::path &inStore, int inRun, int inLastRep
 int main(int argc, char **argv) {
     int runs = 1000, maxMs = 2500;
     uint32_t seed = 20261225;
-    std::string dir;
+    std::string dir, content;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (a == "--drive" && i + 3 < argc) {
-            const std::string d = argv[i + 1];
-            const int run = std::atoi(argv[i + 2]);
-            const uint32_t s = uint32_t(std::strtoul(argv[i + 3], nullptr, 10));
-            Drive(d, run, s, 3);
+        if (a == "--drive" && i + 4 < argc) {
+            const std::string d = argv[i + 1], c = argv[i + 2];
+            const int run = std::atoi(argv[i + 3]);
+            const uint32_t s = uint32_t(std::strtoul(argv[i + 4], nullptr, 10));
+            Drive(d, c == "-" ? std::string() : c, run, s, 3);
         } else if (a == "--runs") {
             runs = std::atoi(next().c_str());
         } else if (a == "--max-ms") {
@@ -237,8 +238,10 @@ int main(int argc, char **argv) {
             seed = uint32_t(std::strtoul(next().c_str(), nullptr, 10));
         } else if (a == "--dir") {
             dir = next();
+        } else if (a == "--content") {
+            content = next();
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--max-ms M] [--seed S] [--dir DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--max-ms M] [--seed S] [--dir DIR] [--content DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -265,7 +268,8 @@ int main(int argc, char **argv) {
                 close(fds[1]);
             }
             const std::string r = std::to_string(run), s = std::to_string(childSeed);
-            execl("/proc/self/exe", argv[0], "--drive", dir.c_str(), r.c_str(), s.c_str(), (char *)nullptr);
+            execl("/proc/self/exe", argv[0], "--drive", dir.c_str(), content.empty() ? "-" : content.c_str(), r.c_str(), s.c_str(),
+                  (char *)nullptr);
             _exit(127);
         }
         close(fds[1]);

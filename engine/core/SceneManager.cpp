@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
 #include "engine/core/SceneLoader.h"
@@ -37,7 +38,12 @@ bool SceneManager::LoadBuildOrder(const std::string &inContentPath) {
         Log::Error("{}: build order not found", inContentPath);
         return false;
     }
-    Json j = Json::parse(*text, nullptr, false);
+    Json j;
+    std::string why;
+    if (!ParseJson(*text, j, why)) {
+        Log::Error("{}: not valid JSON: {}", inContentPath, why);
+        return false;
+    }
     if (!j.is_array()) {
         Log::Error("{}: the build order must be a list of scene names", inContentPath);
         return false;

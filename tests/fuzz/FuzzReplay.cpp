@@ -1,7 +1,7 @@
 // Fuzz target: a ride record file (--replay) through the reader that fills a tape: every value is
 // checked where it is read, so the reader must refuse or accept without crashing, and what it
 // accepts must hold only axes from -1 to 1 and one hash per step or none.
-#include "game/ride/RideRecord.h"
+#include "game/dev/RideRecord.h"
 
 #include <cmath>
 #include <cstdlib>

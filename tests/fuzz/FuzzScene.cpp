@@ -5,6 +5,9 @@
 // with values it cannot take.
 #include "FuzzSupport.h"
 
+#include "game/RegisterGame.h"
+#include "game/framework/GameStatics.h"
+
 #include "engine/core/JsonText.h"
 #include "engine/core/SceneLoader.h"
 
@@ -12,6 +15,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     fuzz::QuietEngineLogs();
+    RegisterGame();  // the game's models, sounds and statics, as the game's start-up makes them known
     return 0;
 }
 
@@ -20,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *inData, size_t inSize) {
     eng::Json doc;
     std::string err;
     if (!eng::ParseJson(text, doc, err)) return 0;
+    GameStatics::ResetAll();  // as a fresh run of the game starts
     fuzz::HeadlessGame game;
     game.engine().scenes().RegisterInline("Fuzzed", doc);
     if (!game.engine().scenes().LoadNow("Fuzzed", &err)) return 0;

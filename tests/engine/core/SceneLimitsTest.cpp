@@ -74,6 +74,10 @@ TEST_F(ContentFolder, TextThatIsNotJsonSaysTheLineAndColumn) {
     std::string err;
     EXPECT_FALSE(engine.scenes().LoadNow("Typo", &err));
     EXPECT_NE(err.find("scenes/Typo.json: not valid JSON: line 2, column 16"), std::string::npos) << err;
+    Write("order.json", "[\"A\",\n \"B\" \"C\"]");
+    LogCapture log;
+    EXPECT_FALSE(engine.scenes().LoadBuildOrder("order.json"));
+    EXPECT_TRUE(log.Contains("order.json: not valid JSON: line 2, column 8")) << (log.Lines().empty() ? "" : log.Lines().back().text);
     Write("broken_prefab.json", "{\"objects\": [1,,]}");
     EXPECT_EQ(Prefab::Load("broken_prefab.json", &err), nullptr);
     EXPECT_NE(err.find("line 1, column 16"), std::string::npos) << err;

@@ -377,7 +377,10 @@ MeshData BuildTrack(const TrackDesc &inDesc) {
         if (i > 0) {
             const Vec2 a = inDesc.profile[i - 1], b = inDesc.profile[i];
             if (b.x <= a.x) continue; // a profile runs left to right; skip points that double back
-            const int splits = std::max(1, int(std::ceil((b - a).Length() / std::max(0.25f, inDesc.maxSegment))));
+            // However far apart two points are (any finite profile from data), the pieces stay bounded.
+            constexpr float kMaxSplits = 1024.0f;
+            const float want = std::ceil((b - a).Length() / std::max(0.25f, inDesc.maxSegment));
+            const int splits = want < kMaxSplits ? std::max(1, int(want)) : int(kMaxSplits);
             for (int s = 1; s < splits; ++s) pts.push_back(a + (b - a) * (float(s) / float(splits)));
         }
         if (pts.empty() || inDesc.profile[i].x > pts.back().x) pts.push_back(inDesc.profile[i]);

@@ -154,5 +154,18 @@ TEST(TrackBuilder, DegenerateProfilesGiveEmptyMeshes) {
     EXPECT_TRUE(BuildTrack(d).IsEmpty());
 }
 
+TEST(TrackBuilder, PointsFarApartGiveABoundedMesh) {
+    // Found by fuzzing: the pieces between two points were counted in an int, which overflowed for
+    // points 1e11 m apart, and a kilometre of flat made half a million pieces.
+    TrackDesc d;
+    for (float far : {1e6f, 1e11f, 3e38f}) {
+        SCOPED_TRACE(far);
+        d.profile = {{0, 0}, {far, 0}};
+        const MeshData m = BuildTrack(d);
+        EXPECT_FALSE(m.IsEmpty());
+        EXPECT_LT(m.TriangleCount(), 50000u);
+    }
+}
+
 } // namespace
 } // namespace eng

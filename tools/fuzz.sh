@@ -10,8 +10,9 @@
 #
 # Seeds are in tests/fuzz/corpus/<target>/ (small, kept in the repository; a crash's input goes there
 # once it is fixed). New inputs the fuzzer finds go to build-fuzz/corpus/<target>/, crashes, leaks
-# and timeouts to build-fuzz/crashes/<target>/ (FUZZ_BUILD=DIR builds and runs in DIR instead). Each run ends with one line per target: executions,
-# new inputs and crashes found; the status is non-zero when any target found one.
+# and timeouts to build-fuzz/crashes/<target>/ (FUZZ_BUILD=DIR builds and runs in DIR instead).
+# Each run ends with one line per target: executions, new inputs and crashes found; the status is
+# non-zero when any target found one. Every later parser of outside input gets a target here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,7 +25,7 @@ while [ $# -gt 0 ]; do
     --seconds) seconds="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
     --ci) ci=true; seconds="${FUZZ_CI_SECONDS:-20}"; shift ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     fuzz_*) targets+=("$1"); shift ;;
     *) echo "fuzz: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac

@@ -212,16 +212,18 @@ TEST(CommandLine, ARecordIsWrittenWholeOrTheOldFileStays) {
 }
 
 TEST(CommandLine, AReplayFileIsReadWithASizeCap) {
-    const ChildRun zero = Throttle({"--ride", "2", "--replay", "/dev/zero"});
-    EXPECT_EQ(zero.exitCode, 2) << zero.output;
-    EXPECT_NE(zero.output.find("/dev/zero: larger than 64 MiB"), std::string::npos) << zero.output;
-    EXPECT_LT(zero.maxRssKb, 400 * 1024) << "a file that never ends is not read to its end";
-
     const fs::path bad = Scratch("bad_axes.json");
     std::ofstream(bad) << "{\"level\": 2, \"axes\": [0, 1, 1e308, 1]}";
     const ChildRun r = Throttle({"--ride", "2", "--replay", bad.string()});
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("axes[2] must be a number from -1 to 1, got 1e+308"), std::string::npos) << r.output;
+
+    const ChildRun zero = Throttle({"--ride", "2", "--replay", "/dev/zero"});
+    EXPECT_EQ(zero.exitCode, 2) << zero.output;
+    EXPECT_NE(zero.output.find("/dev/zero: larger than 64 MiB"), std::string::npos) << zero.output;
+    // The same start-up with a tiny file is the baseline: the cap's 64 MiB (and the string's growth)
+    // on top of it, not the gigabytes a file without end used to take.
+    EXPECT_LT(zero.maxRssKb, r.maxRssKb + 256 * 1024) << "a file that never ends is not read to its end";
 }
 
 TEST(CommandLine, ALevelWithABadFieldIsAContentErrorNotAnEmptyRide) {

@@ -11,7 +11,8 @@ if [ -z "${BACK_KEY_ON_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
 fi
 LOG="$OUT/game.log"
-SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" >"$LOG" 2>&1 &
+# Under the sanitizers the desktop libraries (D-Bus, Mesa) leave blocks the leak check would blame.
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" >"$LOG" 2>&1 &
 GAME=$!
 trap 'kill "$GAME" 2>/dev/null || true' EXIT
 WID=$(timeout 60 xdotool search --sync --name '^Throttle$' | head -1) || { echo "no window"; cat "$LOG"; exit 1; }

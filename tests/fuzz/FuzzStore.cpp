@@ -14,8 +14,16 @@
 namespace {
 std::filesystem::path Folder() {
     static const std::filesystem::path sFolder = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "throttle-fuzz-store-XXXXXX").string();
+        // In memory when the system has a tmpfs there: the target writes and syncs files on every input.
+        std::error_code ec;
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        std::string tmpl = (base / "throttle-fuzz-store-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(Folder(), e);
+        });
         return std::filesystem::path(tmpl);
     }();
     return sFolder;

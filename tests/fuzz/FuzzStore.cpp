@@ -12,21 +12,23 @@
 #include <unistd.h>
 
 namespace {
-std::filesystem::path Folder() {
-    static const std::filesystem::path sFolder = [] {
+// Never destroyed, so the exit handler that removes the folder can still read its name.
+const std::filesystem::path &Folder() {
+    static const std::filesystem::path *sFolder = [] {
         // In memory when the system has a tmpfs there: the target writes and syncs files on every input.
         std::error_code ec;
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
         std::string tmpl = (base / "throttle-fuzz-store-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
+        auto *folder = new std::filesystem::path(tmpl);
         std::atexit([] {
             std::error_code e;
             std::filesystem::remove_all(Folder(), e);
         });
-        return std::filesystem::path(tmpl);
+        return folder;
     }();
-    return sFolder;
+    return *sFolder;
 }
 
 void Write(const std::filesystem::path &inPath, std::string_view inBytes) {
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *inData, size_t inSize) {
-    const std::filesystem::path dir = Folder();
+    const std::filesystem::path &dir = Folder();
     std::error_code ec;
     for (const auto &e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
     std::string_view bytes(reinterpret_cast<const char *>(inData), inSize);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/FieldType.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/TypeInfo.h"
 
 #include <cstdint>
@@ -20,13 +21,6 @@ namespace eng {
 
 using Json = nlohmann::json;
 
-/// A data error while reading a field; `what()` names the problem, `path` the field inside the value.
-class LoadError : public std::runtime_error {
-public:
-    explicit LoadError(const std::string &inMessage, std::string inPath = {})
-        : std::runtime_error(inMessage), path(std::move(inPath)) {}
-    std::string path;
-};
 
 /// Resolves references while fields are read.
 class LoadContext {

@@ -39,6 +39,7 @@ std::string Chain(int inDepth, const std::string &inName = "n") {
 class ContentFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        coretest::RegisterCoreTestTypes();
         mOldRoot = Content::Root();
         mDir = fs::temp_directory_path() / ("throttle-scene-limits-" + std::to_string(getpid()));
         fs::create_directories(mDir / "scenes");
@@ -99,6 +100,7 @@ TEST_F(ContentFolder, AFailedLoadIsShownToThePlayerAndTheSceneStays) {
 }
 
 TEST(SceneLimits, ObjectsNestedTooDeepInMemoryAreRefusedWithoutRecursion) {
+    coretest::RegisterCoreTestTypes();
     Engine engine;
     // Documents made in memory (tests, tools, clones) skip the reader's depth check.
     json deep = json::parse(Chain(SceneLoader::kMaxObjectDepth + 1));
@@ -124,6 +126,7 @@ TEST(SceneLimits, ObjectsNestedTooDeepInMemoryAreRefusedWithoutRecursion) {
 }
 
 TEST(SceneLimits, APrefabThatContainsItselfIsRefused) {
+    coretest::RegisterCoreTestTypes();
     Engine engine;
     Prefab::FromJson("loop.json", json::parse(R"({"objects": [{"name": "L", "children": [{"prefab": "loop.json"}]}]})"));
     auto err = SceneLoader::Validate(json::parse(R"({"objects": [{"prefab": "loop.json"}]})"), "scene.json");

@@ -162,7 +162,9 @@ TEST_F(LevelPicker, TheBackKeyAsksBeforeQuitting) {
         if (!c.quits) {
             EXPECT_FALSE(asking()) << "the player stays on the level screen";
             Tap("Level05");
-            EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, 5) << "and can choose a level again";
+            Step(3);
+            EXPECT_EQ(game_data::Instance()->level_no, 5) << "and can choose a level again";
+            EXPECT_EQ(engine().scenes().GetActiveScene().name, "Airport_1");
         }
     }
 }

@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstdio>
+
 #include <cmath>
 #include <limits>
 
@@ -42,6 +45,32 @@ float ReadFloat(const Json &j) {
     if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
         throw LoadError("expected a finite number, got " + j.dump());
     return float(v);
+}
+
+void CheckRange(const Json &inValue, double inMin, double inMax) {
+    // Without recursion: values from memory (clones) have not been through the reader's depth check.
+    struct At {
+        const Json *value;
+        size_t parent;  // index in `seen` of the list or object holding it, or npos
+        std::string step;
+    };
+    std::vector<At> seen{{&inValue, std::string::npos, {}}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const Json &v = *seen[i].value;
+        if (v.is_number()) {
+            const double x = v.get<double>();
+            if (x >= inMin && x <= inMax) continue;
+            std::string path;
+            for (size_t k = i; k != std::string::npos && !seen[k].step.empty(); k = seen[k].parent) path = seen[k].step + path;
+            char range[96];
+            std::snprintf(range, sizeof range, "from %g to %g", inMin, inMax);
+            throw LoadError(v.dump() + " is out of range (" + range + ")", path);
+        }
+        if (v.is_array())
+            for (size_t k = 0; k < v.size(); ++k) seen.push_back({&v[k], i, "[" + std::to_string(k) + "]"});
+        else if (v.is_object())
+            for (auto it = v.begin(); it != v.end(); ++it) seen.push_back({&*it, i, (seen[i].step.empty() && i == 0 ? "" : ".") + it.key()});
+    }
 }
 
 Object *CoerceReference(Object *inObject, const TypeInfo *inWantComponent, bool inWantGameObject) {
@@ -135,6 +164,10 @@ void LoadValue(const FieldType &t, void *v, const Json &j, LoadContext &c) {
         return;
     case FieldKind::Int:
         if (!j.is_number_integer()) detail::ThrowType("an integer", j);
+        // A 64-bit value would be cut down to another number on the way into an int.
+        if ((j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) ||
+            (!j.is_number_unsigned() && (j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)))
+            throw LoadError("expected a whole number from -2147483648 to 2147483647, got " + j.dump());
         *static_cast<int *>(v) = j.get<int>();
         return;
     case FieldKind::Float: *static_cast<float *>(v) = detail::ReadFloat(j); return;
@@ -268,6 +301,7 @@ void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, 
         }
         try {
             LoadValue(*field->type, field->In(ioTarget), it.value(), ioCtx);
+            if (field->HasRange()) detail::CheckRange(it.value(), field->minValue, field->maxValue);
         } catch (LoadError &e) {
             throw LoadError(e.what(), detail::JoinPath(key, e.path));
         }

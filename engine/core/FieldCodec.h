@@ -62,6 +62,9 @@ inline std::string JoinPath(const std::string &inHead, const std::string &inTail
     return inTail[0] == '[' ? inHead + inTail : inHead + "." + inTail;
 }
 [[noreturn]] void ThrowType(const char *inExpected, const Json &inGot);
+/// Throws LoadError (with the place inside the value, "[1][0]") when a number in `inValue` (itself, or
+/// in its lists and objects) lies outside [inMin, inMax].
+void CheckRange(const Json &inValue, double inMin, double inMax);
 } // namespace detail
 
 } // namespace eng

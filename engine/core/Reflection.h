@@ -60,6 +60,12 @@ public:
         mInfo.fields.push_back(MakeField<R, F>(inName, static_cast<F R::*>(inMember)));
         return *this;
     }
+    /// The range of the field declared last (see FieldInfo::minValue).
+    RecordBuilder &Range(double inMin, double inMax) {
+        mInfo.fields.back().minValue = inMin;
+        mInfo.fields.back().maxValue = inMax;
+        return *this;
+    }
 
 private:
     RecordInfo &mInfo;
@@ -120,6 +126,13 @@ public:
     template <class F, class C> TypeBuilder &Field(const char *inName, F C::*inMember) {
         static_assert(std::is_base_of_v<C, T>);
         mInfo.fields.push_back(MakeField<T, F>(inName, static_cast<F T::*>(inMember)));
+        return *this;
+    }
+    /// The range of the field declared last: data outside it is refused with the field's name
+    /// (physical quantities that would break the simulation, counts that would exhaust memory).
+    TypeBuilder &Range(double inMin, double inMax) {
+        mInfo.fields.back().minValue = inMin;
+        mInfo.fields.back().maxValue = inMax;
         return *this;
     }
     template <class R, class C> TypeBuilder &Op(const char *inName, R (C::*inFn)()) {

@@ -100,25 +100,23 @@ void CheckKeys(const Json &inNode, std::initializer_list<const char *> inAllowed
 void ApplyTransform(Transform *ioT, const Json &inJson, LoadContext &ioCtx) {
     if (!inJson.is_object()) detail::ThrowType("a transform object", inJson);
     CheckKeys(inJson, {"position", "rotation", "scale"}, "transform");
-    try {
-        if (inJson.contains("position")) {
-            Vec3 p;
-            LoadAs<Vec3>(inJson["position"], p, ioCtx);
-            ioT->SetLocalPosition(p);
+    // Ranges: a world of a few kilometres, turns in degrees, sizes a float can still multiply. Bodies
+    // take their pose from here, so beyond them physics would get values it cannot take.
+    auto load = [&](const char *inKey, double inLimit, auto &outValue) {
+        if (!inJson.contains(inKey)) return false;
+        try {
+            LoadAs(inJson[inKey], outValue, ioCtx);
+            detail::CheckRange(inJson[inKey], -inLimit, inLimit);
+        } catch (LoadError &e) {
+            throw LoadError(e.what(), detail::JoinPath(std::string("transform.") + inKey, e.path));
         }
-        if (inJson.contains("rotation")) {
-            Quat q;
-            LoadAs<Quat>(inJson["rotation"], q, ioCtx);
-            ioT->SetLocalRotation(q);
-        }
-        if (inJson.contains("scale")) {
-            Vec3 s;
-            LoadAs<Vec3>(inJson["scale"], s, ioCtx);
-            ioT->SetLocalScale(s);
-        }
-    } catch (LoadError &e) {
-        throw LoadError(e.what(), detail::JoinPath("transform", e.path));
-    }
+        return true;
+    };
+    Vec3 p, s;
+    Quat q;
+    if (load("position", 1e6, p)) ioT->SetLocalPosition(p);
+    if (load("rotation", 1e5, q)) ioT->SetLocalRotation(q);
+    if (load("scale", 1e4, s)) ioT->SetLocalScale(s);
 }
 
 // Without recursion: a document built in memory has not been through the reader's depth check.

@@ -40,6 +40,12 @@ struct FieldInfo {
 
     void *In(void *ioOwner) const { return access(ioOwner, *this); }
     const void *In(const void *inOwner) const { return access(const_cast<void *>(inOwner), *this); }
+
+    /// The values data may give this field (declared with `.Range(min, max)`): every number in its value
+    /// (each coordinate of a vector, each entry of a list) must lie within, or the data is refused. The
+    /// default admits every finite number.
+    double minValue = -1.0e300, maxValue = 1.0e300;
+    bool HasRange() const { return minValue > -1.0e300 || maxValue < 1.0e300; }
 };
 
 struct OpInfo {

@@ -17,7 +17,10 @@ using physics_detail::NearestBody;
 
 ENG_DEFINE_COMPONENT(Collider)
 void Collider::Reflect(TypeBuilder<Collider> &t) {
-    t.Field("isTrigger", &Collider::isTrigger).Field("friction", &Collider::friction).Field("bounciness", &Collider::bounciness);
+    // Ranges: what a surface can be. Beyond them the contact solver gets values it cannot take.
+    t.Field("isTrigger", &Collider::isTrigger)
+        .Field("friction", &Collider::friction).Range(0, 10)
+        .Field("bounciness", &Collider::bounciness).Range(0, 1);
 }
 
 Rigidbody *Collider::attachedRigidbody() const { return mBody.Get(); }
@@ -82,7 +85,9 @@ void Collider::Rebuild() {
 }
 
 ENG_DEFINE_COMPONENT(BoxCollider)
-void BoxCollider::Reflect(TypeBuilder<BoxCollider> &t) { t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider> &t) {
+    t.Field("center", &BoxCollider::center).Range(-1e4, 1e4).Field("size", &BoxCollider::size).Range(0, 1e4);
+}
 void BoxCollider::Describe(ColliderDesc &d, const Vec3 &s) const {
     d.shape = ColliderShape::Box;
     d.center = Scale(center, s);
@@ -93,7 +98,7 @@ static float MaxAbs(const Vec3 &s) { return std::max({std::fabs(s.x), std::fabs(
 
 ENG_DEFINE_COMPONENT(SphereCollider)
 void SphereCollider::Reflect(TypeBuilder<SphereCollider> &t) {
-    t.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+    t.Field("center", &SphereCollider::center).Range(-1e4, 1e4).Field("radius", &SphereCollider::radius).Range(0, 1e4);
 }
 void SphereCollider::Describe(ColliderDesc &d, const Vec3 &s) const {
     d.shape = ColliderShape::Sphere;
@@ -103,10 +108,10 @@ void SphereCollider::Describe(ColliderDesc &d, const Vec3 &s) const {
 
 ENG_DEFINE_COMPONENT(CapsuleCollider)
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider> &t) {
-    t.Field("center", &CapsuleCollider::center)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
+    t.Field("center", &CapsuleCollider::center).Range(-1e4, 1e4)
+        .Field("radius", &CapsuleCollider::radius).Range(0, 1e4)
+        .Field("height", &CapsuleCollider::height).Range(0, 1e4)
+        .Field("direction", &CapsuleCollider::direction).Range(0, 2);
 }
 void CapsuleCollider::Describe(ColliderDesc &d, const Vec3 &s) const {
     d.shape = ColliderShape::Capsule;

@@ -13,10 +13,10 @@ using physics_detail::ActiveWorld;
 ENG_DEFINE_COMPONENT(Joint)
 void Joint::Reflect(TypeBuilder<Joint> &t) {
     t.Field("connectedBody", &Joint::connectedBody)
-        .Field("anchor", &Joint::anchor)
-        .Field("axis", &Joint::axis)
+        .Field("anchor", &Joint::anchor).Range(-1e4, 1e4)
+        .Field("axis", &Joint::axis).Range(-1e3, 1e3)
         .Field("enableCollision", &Joint::enableCollision)
-        .Field("breakForce", &Joint::breakForce);
+        .Field("breakForce", &Joint::breakForce).Range(0, 1e300);
 }
 
 bool Joint::TryCreate() {
@@ -55,10 +55,10 @@ void Joint::OnDisable() {
 ENG_DEFINE_COMPONENT(CharacterJoint)
 void CharacterJoint::Reflect(TypeBuilder<CharacterJoint> &t) {
     t.Field("swingAxis", &CharacterJoint::swingAxis)
-        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit)
-        .Field("highTwistLimit", &CharacterJoint::highTwistLimit)
-        .Field("swing1Limit", &CharacterJoint::swing1Limit)
-        .Field("swing2Limit", &CharacterJoint::swing2Limit);
+        .Field("lowTwistLimit", &CharacterJoint::lowTwistLimit).Range(-180, 180)  // degrees
+        .Field("highTwistLimit", &CharacterJoint::highTwistLimit).Range(-180, 180)
+        .Field("swing1Limit", &CharacterJoint::swing1Limit).Range(0, 180)
+        .Field("swing2Limit", &CharacterJoint::swing2Limit).Range(0, 180);
 }
 void CharacterJoint::Describe(JointDesc &d) const {
     d.type = JointType::ConeTwist;
@@ -71,7 +71,9 @@ void CharacterJoint::Describe(JointDesc &d) const {
 
 ENG_DEFINE_COMPONENT(HingeJoint)
 void HingeJoint::Reflect(TypeBuilder<HingeJoint> &t) {
-    t.Field("useLimits", &HingeJoint::useLimits).Field("minAngle", &HingeJoint::minAngle).Field("maxAngle", &HingeJoint::maxAngle);
+    t.Field("useLimits", &HingeJoint::useLimits)
+        .Field("minAngle", &HingeJoint::minAngle).Range(-180, 180)
+        .Field("maxAngle", &HingeJoint::maxAngle).Range(-180, 180);
 }
 void HingeJoint::Describe(JointDesc &d) const {
     d.type = JointType::Hinge;

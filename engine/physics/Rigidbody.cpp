@@ -18,12 +18,12 @@ using physics_detail::NearestBody;
 ENG_DEFINE_COMPONENT(Rigidbody)
 void Rigidbody::Reflect(TypeBuilder<Rigidbody> &t) {
     t.Unique()
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("mass", &Rigidbody::mass).Range(1e-3, 1e5)  // kilograms: a pebble to a truck
+        .Field("drag", &Rigidbody::drag).Range(0, 1e3)
+        .Field("angularDrag", &Rigidbody::angularDrag).Range(0, 1e3)
         .Field("useGravity", &Rigidbody::useGravity)
         .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("constraints", &Rigidbody::constraints)
+        .Field("constraints", &Rigidbody::constraints).Range(0, 126)  // freeze bits 2..64
         .Field("detectCollisions", &Rigidbody::detectCollisions)
         .Field("continuous", &Rigidbody::continuous);
 }

@@ -12,24 +12,26 @@ using physics_detail::ActiveWorld;
 using physics_detail::NearestBody;
 
 void JointSpring::Reflect(RecordBuilder<JointSpring> &r) {
-    r.Field("spring", &JointSpring::spring).Field("damper", &JointSpring::damper).Field("targetPosition", &JointSpring::targetPosition);
+    r.Field("spring", &JointSpring::spring).Range(0, 1e7)
+        .Field("damper", &JointSpring::damper).Range(0, 1e6)
+        .Field("targetPosition", &JointSpring::targetPosition).Range(0, 1);
 }
 void WheelFrictionCurveData::Reflect(RecordBuilder<WheelFrictionCurveData> &r) {
-    r.Field("extremumSlip", &WheelFrictionCurveData::extremumSlip)
-        .Field("extremumValue", &WheelFrictionCurveData::extremumValue)
-        .Field("asymptoteSlip", &WheelFrictionCurveData::asymptoteSlip)
-        .Field("asymptoteValue", &WheelFrictionCurveData::asymptoteValue)
-        .Field("stiffness", &WheelFrictionCurveData::stiffness);
+    r.Field("extremumSlip", &WheelFrictionCurveData::extremumSlip).Range(0, 100)
+        .Field("extremumValue", &WheelFrictionCurveData::extremumValue).Range(0, 100)
+        .Field("asymptoteSlip", &WheelFrictionCurveData::asymptoteSlip).Range(0, 100)
+        .Field("asymptoteValue", &WheelFrictionCurveData::asymptoteValue).Range(0, 100)
+        .Field("stiffness", &WheelFrictionCurveData::stiffness).Range(0, 100);
 }
 
 ENG_DEFINE_COMPONENT(WheelCollider)
 void WheelCollider::Reflect(TypeBuilder<WheelCollider> &t) {
-    t.Field("mass", &WheelCollider::mass)
-        .Field("radius", &WheelCollider::radius)
-        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
-        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
-        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
-        .Field("center", &WheelCollider::center)
+    t.Field("mass", &WheelCollider::mass).Range(1e-3, 1e4)
+        .Field("radius", &WheelCollider::radius).Range(1e-3, 100)
+        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate).Range(0, 1e3)
+        .Field("suspensionDistance", &WheelCollider::suspensionDistance).Range(0, 100)
+        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance).Range(-100, 100)
+        .Field("center", &WheelCollider::center).Range(-1e4, 1e4)
         .Field("suspensionSpring", &WheelCollider::suspensionSpring)
         .Field("forwardFriction", &WheelCollider::forwardFriction)
         .Field("sidewaysFriction", &WheelCollider::sidewaysFriction);

@@ -10,10 +10,11 @@ using namespace eng;
 
 ENG_DEFINE_COMPONENT(TrackSegment)
 void TrackSegment::Reflect(TypeBuilder<TrackSegment> &t) {
-    t.Field("profile", &TrackSegment::profile)
-        .Field("zNear", &TrackSegment::zNear)
-        .Field("zFar", &TrackSegment::zFar)
-        .Field("floorY", &TrackSegment::floorY)
+    // Metres: a course is a few hundred long; the mesh and its collider are built from these.
+    t.Field("profile", &TrackSegment::profile).Range(-1e5, 1e5)
+        .Field("zNear", &TrackSegment::zNear).Range(-1e4, 1e4)
+        .Field("zFar", &TrackSegment::zFar).Range(-1e4, 1e4)
+        .Field("floorY", &TrackSegment::floorY).Range(-1e5, 1e5)
         .Field("surface", &TrackSegment::surface)
         .Field("edge", &TrackSegment::edge)
         .Field("side", &TrackSegment::side)

@@ -73,7 +73,8 @@ TEST_F(BrokenLevel, TheLevelScreenStaysAndSaysWhichFileObjectAndField) {
         const char *from, *to, *field;
     } cases[] = {
         {"\"friction\": 0.9", "\"frictoin\": 0.9", "MeshCollider.frictoin: unknown field"},
-        {"\"friction\": 0.9", "\"friction\": 1e300", "MeshCollider.friction"},
+        {"\"friction\": 0.9", "\"friction\": 1e300", "MeshCollider.friction: expected a finite number"},
+        {"\"friction\": 0.9", "\"friction\": -4", "MeshCollider.friction: -4 is out of range (from 0 to 10)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.to);

@@ -61,10 +61,10 @@ TEST(RideKeysRun, AKeyScriptFileIsRiddenAndABadOneRefusedWithItsLine) {
     ChildRun ok = Throttle("--ride 1 --keys " + good.string());
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     ChildRun refused = Throttle("--ride 1 --keys " + bad.string());
-    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_EQ(refused.exitCode, 2) << "a usage or content error" << refused.output;
     EXPECT_NE(refused.output.find(bad.string() + " line 2: expected down or up"), std::string::npos) << refused.output;
     ChildRun missing = Throttle("--ride 1 --keys /nonexistent/ride.keys");
-    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot read the key script /nonexistent/ride.keys"), std::string::npos) << missing.output;
     fs::remove(good);
     fs::remove(bad);

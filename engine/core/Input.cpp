@@ -30,7 +30,8 @@ KeyCode KeyFromName(std::string_view inName) {
         if (c >= 'a' && c <= 'z') return (KeyCode)((int)KeyCode::A + (c - 'a'));
         if (c >= '0' && c <= '9') return (KeyCode)((int)KeyCode::Alpha0 + (c - '0'));
     }
-    if (inName.size() >= 2 && (inName[0] == 'f' || inName[0] == 'F')) {
+    // "f1" .. "f12": at most two digits, so a long name from a key script cannot overflow the number.
+    if (inName.size() >= 2 && inName.size() <= 3 && (inName[0] == 'f' || inName[0] == 'F')) {
         int n = 0;
         for (char c : inName.substr(1)) {
             if (c < '0' || c > '9') return KeyCode::None;

@@ -1,6 +1,6 @@
 // Kill harness: starts the game (the real start-up: its save store in a folder, the level screen),
-// drives it as a person would — a tap on a level button, keys to ride, R to ride again, Esc back to
-// the level screen — while it saves a frame's worth of values every frame, and kills it with SIGKILL
+// drives it as a person would — a tap on a level button, keys to ride, R to ride again, Esc to pause
+// and the pause card's HOME back to the level screen — while it saves a frame's worth of values every frame, and kills it with SIGKILL
 // at a random moment, over and over. After every kill the store must pass SQLite's integrity check,
 // open as the game opens it (not set aside, not read-only), and hold exactly one committed frame:
 // the last the game reported as saved or the one after it, every value of that frame as written.
@@ -100,14 +100,15 @@ Vec2 ScreenPointOf(const char *inName) {
         floatKeys.push_back(Key("float", i));
         stringKeys.push_back(Key("string", i));
     }
-    int wait = pick(2, 30);    // frames until the next action
+    int wait = pick(30, 300);  // frames until the next action
     int rideLeft = 0;
+    bool goHome = false;  // paused to go back to the level screen
     bool held[4] = {};
     for (int frame = 0;; ++frame) {
         const std::string &scene = engine.scenes().GetActiveScene().name;
         Phase phase = kPicker;
         if (scene == "LevelPicker") {
-            if (--wait == 0) {
+            if (--wait <= 0) {
                 char name[16];
                 std::snprintf(name, sizeof name, "Level%02d", pick(1, 12));
                 const Vec2 p = ScreenPointOf(name);
@@ -130,9 +131,22 @@ Vec2 ScreenPointOf(const char *inName) {
             if (--rideLeft == 0) {
                 for (int k = 0; k < 4; ++k)
                     if (held[k]) engine.input().QueueKey(keys[k], held[k] = false);
-                engine.input().QueueKey(pick(0, 4) == 0 ? "r" : "escape", true);
+                // R rides again; otherwise Esc pauses and the pause card's HOME goes back.
+                const bool again = pick(0, 4) == 0;
+                engine.input().QueueKey(again ? "r" : "escape", true);
+                goHome = !again;
                 rideLeft = pick(60, 900);
                 wait = pick(2, 30);
+            } else if (goHome && wait > 0 && wait < 3) {
+                GameObject *home = Find("Mainmenu");
+                if (home && home->activeInHierarchy()) {
+                    const Vec2 p = ScreenPointOf("Mainmenu");
+                    engine.input().QueuePointerButton(0, true, p);
+                    engine.RunFrame(1.0 / 60.0);
+                    engine.input().QueuePointerButton(0, false, p);
+                    wait = pick(30, 300);  // a look at the level screen before the next choice
+                }
+                goHome = false;
             }
         } else {
             phase = kLoading;

@@ -3,7 +3,7 @@
 // still open. (The ride runner's side, exit code 2, is in tests/app/CommandLineTest.cpp.)
 #include "GameFixture.h"
 
-#include "game/dev/RideSession.h"
+#include "game/front_end/game_starter.h"
 #include "game/framework/GameStatics.h"
 
 #include "engine/core/Content.h"
@@ -95,10 +95,10 @@ TEST_F(BrokenLevel, TheLevelScreenStaysAndSaysWhichFileObjectAndField) {
         StepUntil([&] { return engine().scenes().GetActiveScene().name == "Airport_1"; });
         ASSERT_EQ(engine().scenes().GetActiveScene().name, "Airport_1");
         Step(2);
-        auto *session = FindObjectOfType<RideSession>();
-        ASSERT_NE(session, nullptr);
-        EXPECT_EQ(session->level, 5);
-        EXPECT_NE(session->levelRoot.Get(), nullptr);
+        auto *starter = FindObjectOfType<game_starter>();
+        ASSERT_NE(starter, nullptr);
+        EXPECT_EQ(starter->levelBuilt, 5);
+        EXPECT_NE(starter->levelRoot.Get(), nullptr);
         TearDown();
         ResetEngine();
     }

@@ -3,6 +3,7 @@
 #include "engine/render/MeshBuilder.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -24,8 +25,24 @@ float MeshNameArgs::FloatAt(size_t i, float inDefault) {
     if (i >= parts.size()) return inDefault;
     float v = 0;
     auto [p, ec] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), v);
-    if (ec != std::errc() || p != parts[i].data() + parts[i].size()) error = "\"" + std::string(parts[i]) + "\" is not a number";
+    if (ec != std::errc() || p != parts[i].data() + parts[i].size() || !std::isfinite(v)) {
+        error = "\"" + std::string(parts[i]) + "\" is not a number";
+        return inDefault;
+    }
     return v;
+}
+
+uint32_t MeshNameArgs::UIntAt(size_t i, uint32_t inDefault) {
+    if (i >= parts.size()) return inDefault;
+    // Read as a number first ("3" and "3.0" alike), then checked before the conversion: a negative or
+    // too large value would be undefined behaviour on the way into an unsigned int.
+    const float v = FloatAt(i, float(inDefault));
+    if (!error.empty()) return inDefault;
+    if (!(v >= 0.0f && v <= 4294967040.0f) || v != std::floor(v)) {
+        error = "\"" + std::string(parts[i]) + "\" is not a whole number from 0 to 4294967295";
+        return inDefault;
+    }
+    return uint32_t(v);
 }
 
 Color MeshNameArgs::ColorAt(size_t i, Color inDefault) {

@@ -30,8 +30,10 @@ struct MeshNameArgs {
 
     size_t Count() const { return parts.size(); }
     std::string_view PartAt(size_t inIndex) const { return inIndex < parts.size() ? parts[inIndex] : std::string_view{}; }
+    /// A finite number ("inf" and "nan" are malformed).
     float FloatAt(size_t inIndex, float inDefault);
-    uint32_t UIntAt(size_t inIndex, uint32_t inDefault) { return (uint32_t)FloatAt(inIndex, (float)inDefault); }
+    /// A whole number from 0 to 4294967295 (a seed, a count).
+    uint32_t UIntAt(size_t inIndex, uint32_t inDefault);
     /// "#rrggbb".
     Color ColorAt(size_t inIndex, Color inDefault);
 };

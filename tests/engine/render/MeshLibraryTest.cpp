@@ -68,5 +68,29 @@ TEST(MeshLibrary, ARegisteredFamilyAnswersItsNamesOnceEach) {
     EXPECT_NE(b, a) << "another builder replaces the family and its cached meshes";
 }
 
+std::shared_ptr<const MeshData> Seeded(MeshLibrary::MeshNameArgs &ioArgs) {
+    const uint32_t seed = ioArgs.UIntAt(1, 7);
+    if (!ioArgs.error.empty()) return nullptr;
+    MeshBuilder b(seed);
+    b.Box({0, 0, 0}, {1, 1, 1}, Color::White());
+    return std::make_shared<const MeshData>(b.Take());
+}
+
+TEST(MeshLibrary, NumbersInANameAreCheckedBeforeUse) {
+    // Found by fuzzing: a negative seed ("crate:1:-3") was converted to an unsigned int as it stood.
+    MeshLibrary::RegisterFamily("seeded", &Seeded);
+    std::string error;
+    EXPECT_NE(MeshLibrary::Get("seeded:3", &error), nullptr) << error;
+    EXPECT_NE(MeshLibrary::Get("seeded:3.0", &error), nullptr) << error;
+    for (const char *bad : {"seeded:-3", "seeded:1.5", "seeded:1e20", "seeded:nan"}) {
+        EXPECT_EQ(MeshLibrary::Get(bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find("is not"), std::string::npos) << error;
+    }
+    for (const char *bad : {"box:inf:1:1", "sphere:nan", "cylinder:1:-inf"}) {
+        EXPECT_EQ(MeshLibrary::Get(bad, &error), nullptr) << bad;
+        EXPECT_NE(error.find("is not a number"), std::string::npos) << error;
+    }
+}
+
 } // namespace
 } // namespace eng

@@ -5,6 +5,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/FieldCodec.h"
+#include "engine/core/SceneInheritance.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -461,12 +462,18 @@ std::vector<GameObject *> Build(const Json &inDocument, const std::string &inFil
     return b.TakeRoots();
 }
 
-std::shared_ptr<const Json> ReadDocument(const std::string &inContentPath) {
+static Json ReadJson(const std::string &inContentPath) {
     auto text = Content::ReadText(inContentPath);
     if (!text) throw SceneLoadError(inContentPath + ": file not found");
     Json doc;
     std::string why;
     if (!ParseJson(*text, doc, why)) throw SceneLoadError(inContentPath + ": not valid JSON: " + why);
+    return doc;
+}
+
+std::shared_ptr<const Json> ReadDocument(const std::string &inContentPath) {
+    Json doc = ReadJson(inContentPath);
+    if (SceneInheritance::Inherits(doc)) doc = SceneInheritance::Expand(doc, inContentPath, ReadJson);
     return std::make_shared<const Json>(std::move(doc));
 }
 

@@ -78,7 +78,8 @@ inline constexpr int kMaxPrefabDepth = 8;
 /// Builds a whole document now; roots are staged, parented under `inParent` when given.
 std::vector<GameObject *> Build(const Json &inDocument, const std::string &inFile, int inSceneHandle,
                                 bool inAllowHandles = false);
-/// Reads a document from a content path. Throws SceneLoadError when missing or not JSON.
+/// Reads a document from a content path, its inheritance resolved (SceneInheritance.h). Throws
+/// SceneLoadError when missing, not JSON or not inheritable.
 std::shared_ptr<const Json> ReadDocument(const std::string &inContentPath);
 /// Checks a document by building it aside; the first error, or nothing when it is valid.
 std::optional<std::string> Validate(const Json &inDocument, const std::string &inFile);

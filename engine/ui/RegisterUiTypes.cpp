@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
     TypeRegistry::Add<ScrollRect>();
     TypeRegistry::Add<RectMask>();
     TypeRegistry::Add<PointerEvents>();
+    TypeRegistry::Add<GridLayoutGroup>();
 }
 
 } // namespace eng

@@ -194,3 +194,22 @@ TEST(ImmediateGui, ButtonClicksOnReleaseInsideAndScalesByTheMatrix) {
     frame(false, true, inside, clicked);
     EXPECT_FALSE(clicked) << "a press outside does not click";
 }
+
+class GridLayout : public test::GameFixture {};
+
+TEST_F(GridLayout, ChildrenTakeCellsInOrderAndAHiddenOneLeavesNoGap) {
+    LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Grid", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                        {"type": "GridLayoutGroup", "cellSize": [100, 50], "spacing": [10, 20], "padding": [5, 7], "columns": 2}],
+         "children": [{"name": "A", "components": [{"type": "RectTransform"}]}, {"name": "B", "components": [{"type": "RectTransform"}]},
+                      {"name": "C", "components": [{"type": "RectTransform"}]}, {"name": "D", "components": [{"type": "RectTransform"}]}]}]}]})");
+    Step(1);
+    auto rectOf = [this](const char *n) { return ObjAny(n)->GetComponent<RectTransform>()->rect(); };
+    EXPECT_EQ(rectOf("A"), (CanvasRect{5, 720 - 7 - 50, 100, 50}));
+    EXPECT_EQ(rectOf("B"), (CanvasRect{115, 720 - 7 - 50, 100, 50}));
+    EXPECT_EQ(rectOf("C"), (CanvasRect{5, 720 - 7 - 50 - 70, 100, 50}));
+    ObjAny("B")->SetActive(false);
+    Step(1);
+    EXPECT_EQ(rectOf("C"), (CanvasRect{115, 720 - 7 - 50, 100, 50})) << "C moves up into B's cell";
+    EXPECT_EQ(rectOf("D"), (CanvasRect{5, 720 - 7 - 50 - 70, 100, 50}));
+}

@@ -100,8 +100,9 @@ Json ExpandAt(const Json &inDocument, const std::string &inFile, const ReadFunct
     if (!Inherits(inDocument)) return inDocument;
     if ((int)ioChain.size() >= kMaxDepth) Fail(inFile, "scenes inherit more than " + std::to_string(kMaxDepth) + " levels deep");
     for (auto it = inDocument.begin(); it != inDocument.end(); ++it)
-        if (it.key() != "inherits" && it.key() != "objects" && it.key() != "set")
-            Fail(inFile, "unknown top-level key \"" + it.key() + "\" (an inheriting scene has \"inherits\", \"objects\" and \"set\")");
+        if (it.key() != "inherits" && it.key() != "objects" && it.key() != "before" && it.key() != "set")
+            Fail(inFile, "unknown top-level key \"" + it.key() +
+                             "\" (an inheriting scene has \"inherits\", \"objects\", \"before\" and \"set\")");
     if (!inDocument["inherits"].is_string()) Fail(inFile, "inherits: expected a content path");
     const std::string basePath = inDocument["inherits"].get<std::string>();
     for (const std::string &seen : ioChain)
@@ -120,8 +121,20 @@ Json ExpandAt(const Json &inDocument, const std::string &inFile, const ReadFunct
     for (int64_t id : ownIds)
         if (baseIds.count(id)) Fail(inFile, "objects: id " + std::to_string(id) + " is already used by \"" + basePath + "\"");
 
-    Json objects = std::move(own);
-    for (Json &o : base["objects"]) objects.push_back(std::move(o));
+    // The additions go in front of the base's roots, or in front of the root named by "before".
+    size_t at = 0;
+    if (inDocument.contains("before")) {
+        const Json &before = inDocument["before"];
+        if (!before.is_string()) Fail(inFile, "before: expected the name of a root object of the base");
+        const std::string name = before.get<std::string>();
+        Json &roots = base["objects"];
+        while (at < roots.size() && !(roots[at].is_object() && roots[at].value("name", std::string()) == name)) ++at;
+        if (at == roots.size()) Fail(inFile, "before: the base scene has no root object \"" + name + "\"");
+    }
+    Json objects = Json::array();
+    for (size_t i = 0; i < at; ++i) objects.push_back(std::move(base["objects"][i]));
+    for (Json &o : own) objects.push_back(std::move(o));
+    for (size_t i = at; i < base["objects"].size(); ++i) objects.push_back(std::move(base["objects"][i]));
     if (inDocument.contains("set")) {
         const Json &set = inDocument["set"];
         if (!set.is_object()) Fail(inFile, "set: expected an object of overrides");

@@ -2,11 +2,14 @@
 // way one scene inherits another, so the many scenes that differ in a field or two are written once.
 //
 //   {"inherits": "scenes/Ride.json",
-//    "objects": [ ...root objects placed BEFORE the base scene's roots, so they wake first... ],
+//    "objects": [ ...root objects added to the base scene's... ],
+//    "before": "Starter",
 //    "set": {"Overlay/Panel/Next/Button": {"onClick": [...]}, "Camera/Camera": {"fieldOfView": 50}}}
 //
 // The result is an ordinary document ({"objects": [...]}) that the scene loader builds as usual: the
-// additions first, then the base's roots in their order. A key of "set" is a path of object names
+// base's roots in their order with the additions in front of the root named by "before" (in front of
+// them all without it). Roots wake in order, so "before" says which of the base's objects the
+// additions wake before, and which already exist when they wake. A key of "set" is a path of object names
 // from a root object (the first object of that name at each step), ending with a component type; its
 // fields replace the base's. Where the path reaches a prefab instance, the rest of it becomes a key of
 // that instance's own "set" (a prefab's child or root component), so overriding a button inside a

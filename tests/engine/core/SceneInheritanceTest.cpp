@@ -76,6 +76,18 @@ TEST_F(SceneInheritanceTest, AddedObjectsComeFirstAndWakeFirst) {
     EXPECT_EQ(Find("Added")->GetComponent<Everything>()->probe.Get(), Find("Plain")->GetComponent<Probe>());
 }
 
+TEST_F(SceneInheritanceTest, BeforeNamesTheRootTheAdditionsGoInFrontOf) {
+    Load(json::parse(R"({"inherits": "scenes/base.json", "before": "Canvas",
+        "objects": [{"name": "Added", "components": [{"type": "Probe", "label": "added"}]}]})"));
+    std::vector<GameObject *> roots;
+    World::Get().GetRootObjects(-2, roots);
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_EQ(roots[0]->name(), "First");
+    EXPECT_EQ(roots[1]->name(), "Added");
+    EXPECT_EQ(roots[2]->name(), "Canvas");
+    EXPECT_EQ(CallLog()[0], "first.Awake");
+}
+
 TEST_F(SceneInheritanceTest, OverridesReachPlainObjectsAndPrefabInsides) {
     Load(json::parse(R"({"inherits": "scenes/base.json",
         "objects": [{"id": 100, "name": "Added"}],
@@ -126,6 +138,7 @@ TEST_F(SceneInheritanceTest, ErrorsNameTheFileAndWhatIsWrong) {
         {R"({"inherits": "scenes/base.json", "set": {"First": {}}})", "expected a path of object names followed by a component type"},
         {R"({"inherits": "scenes/base.json", "set": {"First/Probe": 3}})", "expected an object of fields"},
         {R"({"inherits": "scenes/derived.json"})", "inherits itself"},
+        {R"({"inherits": "scenes/base.json", "before": "Nobody"})", "before: the base scene has no root object \"Nobody\""},
     };
     files["scenes/derived.json"] = json::parse(R"({"inherits": "scenes/derived.json"})");
     for (const Case &c : cases) {

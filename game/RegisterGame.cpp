@@ -8,12 +8,14 @@
 #include "game/framework/KestButton.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/KestResolutionManager.h"
+#include "game/framework/MenuStates.h"
 #include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/RegisterGameFrontEndTypes.h"
 #include "game/front_end/game_starter.h"
 #include "game/hud/INGameUI.h"
 #include "game/hud/RegisterGameHudTypes.h"
+#include "game/menu_scene/RegisterGameMenuSceneTypes.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RegisterGameRideTypes.h"
 
@@ -24,6 +26,7 @@ void RegisterGame() {
     RegisterGameRideTypes();
     RegisterGameHudTypes();
     RegisterGameFrontEndTypes();
+    RegisterGameMenuSceneTypes();
     RegisterGameDevTypes();
     art::RegisterArt();
     // Every static that lives across scenes, by owner (GameStatics::ResetAll puts them back).
@@ -31,9 +34,11 @@ void RegisterGame() {
     KestButton::RegisterStatics();
     Kest::RegisterStatics();
     KestResolutionManager::RegisterStatics();
+    Menus::RegisterStatics();
     game_data::RegisterStatics();
     SoundController::RegisterStatics();
     GameManager::RegisterStatics();
     INGameUI::RegisterStatics();
     game_starter::RegisterStatics();
+    RegisterGameMenuSceneStatics();
 }

@@ -1,5 +1,7 @@
 #include "game/framework/MenuStates.h"
 
+#include "game/framework/GameStatics.h"
+
 #include "engine/core/Reflection.h"
 
 std::span<const std::pair<const char *, MenuStates>> eng::EnumNames<MenuStates>::Get() {
@@ -22,6 +24,10 @@ std::span<const std::pair<const char *, MenuStates>> eng::EnumNames<MenuStates>:
     return k;
 }
 
-void Menus::Reflect(eng::RecordBuilder<Menus> &r) {
-    r.Field("currentMenu", &Menus::currentMenu).Field("previousMenu", &Menus::previousMenu);
+MenuStates Menus::currentMenu = MenuStates::mainMenu;
+MenuStates Menus::previousMenu = MenuStates::mainMenu;
+
+void Menus::RegisterStatics() {
+    GameStatics::Add("Menus::currentMenu", &currentMenu);
+    GameStatics::Add("Menus::previousMenu", &previousMenu);
 }

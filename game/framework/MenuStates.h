@@ -1,9 +1,8 @@
 // MenuStates: the menu screens shared by the front ends (the numbers are stored and compared, keep
-// them), and Menus, the record of the current and previous screen.
+// them), and Menus, the current and previous screen.
 #pragma once
 
 #include "engine/core/EnumNames.h"
-#include "engine/core/TypeInfo.h"
 
 #include <span>
 #include <utility>
@@ -29,10 +28,12 @@ template <> struct eng::EnumNames<MenuStates> {
     static std::span<const std::pair<const char *, MenuStates>> Get();
 };
 
-/// The screen shown now and the one before it (a plain record: scene data may embed it).
+/// The screen shown now and the one before it, shared by the whole program: statics that survive
+/// scene loads (nothing resets them when a menu scene is loaded again).
 class Menus {
 public:
-    static void Reflect(eng::RecordBuilder<Menus> &r);
-    MenuStates currentMenu = MenuStates::mainMenu;
-    MenuStates previousMenu = MenuStates::mainMenu;
+    static MenuStates currentMenu;
+    static MenuStates previousMenu;
+    /// Lists the two with GameStatics.
+    static void RegisterStatics();
 };

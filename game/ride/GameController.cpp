@@ -32,6 +32,7 @@ void GameController::Reflect(TypeBuilder<GameController> &t) {
         .Field("Player", &GameController::Player)
         .Field("ScriptsToEnable", &GameController::ScriptsToEnable)
         .Field("UiBlueprint", &GameController::UiBlueprint)
+        .Field("characterNumberOverride", &GameController::characterNumberOverride)
         .Op("CallAwake", &GameController::CallAwake);
 }
 
@@ -86,7 +87,7 @@ void GameController::CallAwake() {
     // 5. The rider on his bike.
     Player = FindWithTag("Player");
     if (!Player) {
-        int character = game_data::Instance()->ist_character_no();
+        int character = characterNumberOverride > 0 ? characterNumberOverride : game_data::Instance()->ist_character_no();
         bool known = character >= 0 && character < (int)Playersblueprint.size() && Playersblueprint[character].get();
         if (!known) {
             // A character without a template rides the first one there is, rather than no one.

@@ -29,6 +29,9 @@ public:
     eng::Ref<eng::GameObject> refSoundConrtroller;
     std::vector<eng::Ref<eng::GameObject>> ScriptsToEnable;
     std::vector<eng::Ref<eng::GameObject>> UiBlueprint;
+    /// When above 0, the character ridden instead of game_data's chosen one: a scene that rides
+    /// another front end's choice (the menu scene's rider) sets it before the level is set up.
+    int characterNumberOverride = 0;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -201,9 +201,8 @@ TEST(MenuStatesNames, NumbersAndNamesMatchTheStoredValues) {
         EXPECT_STREQ(names[i].first, expected[i].first);
         EXPECT_EQ((int)names[i].second, expected[i].second) << expected[i].first;
     }
-    Menus m;
-    EXPECT_EQ(m.currentMenu, MenuStates::mainMenu);
-    EXPECT_EQ(m.previousMenu, MenuStates::mainMenu);
+    EXPECT_EQ(Menus::currentMenu, MenuStates::mainMenu);
+    EXPECT_EQ(Menus::previousMenu, MenuStates::mainMenu);
 }
 
 } // namespace

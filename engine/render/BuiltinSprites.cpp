@@ -111,6 +111,99 @@ float Star(float u, float v) {
     return inside ? -d : d;
 }
 
+// A cog: a ring with eight square teeth and a round hole.
+float Gear(float u, float v) {
+    const float cx = 0.5f, cy = 0.5f;
+    const float r = std::hypot(u - cx, v - cy);
+    float d = r - 0.3f;
+    for (int i = 0; i < 8; ++i) {
+        const float t = 3.14159265f * 0.25f * float(i);
+        // The tooth as a box in the frame turned by t.
+        const float du = u - cx, dv = v - cy;
+        const float x = du * std::cos(t) + dv * std::sin(t), y = -du * std::sin(t) + dv * std::cos(t);
+        d = std::min(d, Box(x, y, 0.33f, 0.0f, 0.09f, 0.075f, 0.02f));
+    }
+    return std::max(d, -(r - 0.13f));
+}
+
+// A globe: a ring with the equator, the central meridian and one meridian ellipse.
+float Globe(float u, float v) {
+    const float cx = 0.5f, cy = 0.5f, R = 0.36f, w = 0.04f;
+    const float r = std::hypot(u - cx, v - cy);
+    float d = std::fabs(r - R) - w;
+    if (r < R) {
+        d = std::min(d, std::fabs(v - cy) - w * 0.8f);
+        // The meridian: an ellipse half as wide as the globe.
+        const float e = std::hypot((u - cx) / 0.45f, v - cy) * 0.45f;
+        d = std::min(d, std::fabs(e - R * 0.45f) - w * 0.8f);
+        d = std::min(d, std::fabs(u - cx) - w * 0.8f);
+    }
+    return d;
+}
+
+// A padlock: the body and the shackle above it.
+float Lock(float u, float v) {
+    float body = Box(u, v, 0.5f, 0.64f, 0.27f, 0.22f, 0.05f);
+    float shackle = std::fabs(Circle(u, v, 0.5f, 0.4f, 0.17f)) - 0.055f;
+    if (v > 0.4f) shackle = std::max(shackle, std::min(std::fabs(u - 0.33f), std::fabs(u - 0.67f)) - 0.055f);
+    float hole = Circle(u, v, 0.5f, 0.62f, 0.06f);
+    return std::max(std::min(body, shackle), -hole);
+}
+
+// Three dots joined by two lines (the usual share mark).
+float Share(float u, float v) {
+    float d = std::min(Circle(u, v, 0.72f, 0.24f, 0.11f), std::min(Circle(u, v, 0.28f, 0.5f, 0.11f), Circle(u, v, 0.72f, 0.76f, 0.11f)));
+    d = std::min(d, Segment(u, v, 0.28f, 0.5f, 0.72f, 0.24f) - 0.045f);
+    return std::min(d, Segment(u, v, 0.28f, 0.5f, 0.72f, 0.76f) - 0.045f);
+}
+
+float Close(float u, float v) {
+    return std::min(Segment(u, v, 0.26f, 0.26f, 0.74f, 0.74f), Segment(u, v, 0.26f, 0.74f, 0.74f, 0.26f)) - 0.075f;
+}
+
+float Plus(float u, float v) { return std::min(Segment(u, v, 0.5f, 0.22f, 0.5f, 0.78f), Segment(u, v, 0.22f, 0.5f, 0.78f, 0.5f)) - 0.08f; }
+
+float Check(float u, float v) {
+    return std::min(Segment(u, v, 0.2f, 0.52f, 0.42f, 0.74f), Segment(u, v, 0.42f, 0.74f, 0.82f, 0.28f)) - 0.075f;
+}
+
+// A shopping cart: the basket, its handle and two wheels.
+float Cart(float u, float v) {
+    const float basket[4][2] = {{0.28f, 0.3f}, {0.86f, 0.3f}, {0.76f, 0.62f}, {0.36f, 0.62f}};
+    float d = Polygon(u, v, basket, 4);
+    d = std::min(d, Segment(u, v, 0.1f, 0.2f, 0.24f, 0.2f) - 0.045f);
+    d = std::min(d, Segment(u, v, 0.24f, 0.2f, 0.36f, 0.7f) - 0.045f);
+    d = std::min(d, Segment(u, v, 0.36f, 0.7f, 0.8f, 0.7f) - 0.04f);
+    d = std::min(d, Circle(u, v, 0.42f, 0.83f, 0.07f));
+    return std::min(d, Circle(u, v, 0.74f, 0.83f, 0.07f));
+}
+
+// A coin: a disc with an inner ring and a bar across its face.
+float Coin(float u, float v) {
+    const float r = std::hypot(u - 0.5f, v - 0.5f);
+    float d = r - 0.44f;
+    d = std::max(d, -(std::fabs(r - 0.32f) - 0.035f));
+    return std::max(d, -Box(u, v, 0.5f, 0.5f, 0.045f, 0.16f, 0.02f));
+}
+
+// A door frame open on its right side and an arrow leaving through it.
+float Exit(float u, float v) {
+    float frame = std::min(Segment(u, v, 0.5f, 0.16f, 0.2f, 0.16f), Segment(u, v, 0.2f, 0.16f, 0.2f, 0.84f));
+    frame = std::min(frame, Segment(u, v, 0.2f, 0.84f, 0.5f, 0.84f)) - 0.06f;
+    float shaft = Segment(u, v, 0.4f, 0.5f, 0.8f, 0.5f) - 0.06f;
+    const float head[3][2] = {{0.68f, 0.3f}, {0.92f, 0.5f}, {0.68f, 0.7f}};
+    return std::min(frame, std::min(shaft, Polygon(u, v, head, 3)));
+}
+
+// A beamed pair of quavers.
+float Music(float u, float v) {
+    float d = std::min(Circle(u, v, 0.3f, 0.72f, 0.11f), Circle(u, v, 0.7f, 0.64f, 0.11f));
+    d = std::min(d, Segment(u, v, 0.4f, 0.72f, 0.4f, 0.24f) - 0.04f);
+    d = std::min(d, Segment(u, v, 0.8f, 0.64f, 0.8f, 0.16f) - 0.04f);
+    const float beam[4][2] = {{0.36f, 0.2f}, {0.84f, 0.1f}, {0.84f, 0.22f}, {0.36f, 0.32f}};
+    return std::min(d, Polygon(u, v, beam, 4));
+}
+
 void Paint(Bitmap &outImage, const Distance &inShape) {
     const int n = kBuiltinSpriteSize;
     outImage.Resize(n, n, {255, 255, 255, 0});
@@ -169,6 +262,28 @@ bool BuildBuiltinSprite(std::string_view inName, Bitmap &outImage) {
         Paint(outImage, unit(SpeakerOff, 0));
     } else if (inName == "star") {
         Paint(outImage, unit(Star, 0));
+    } else if (inName == "gear") {
+        Paint(outImage, unit(Gear, 0));
+    } else if (inName == "globe") {
+        Paint(outImage, unit(Globe, 0));
+    } else if (inName == "lock") {
+        Paint(outImage, unit(Lock, 0));
+    } else if (inName == "share") {
+        Paint(outImage, unit(Share, 0));
+    } else if (inName == "close") {
+        Paint(outImage, unit(Close, 0));
+    } else if (inName == "plus") {
+        Paint(outImage, unit(Plus, 0));
+    } else if (inName == "check") {
+        Paint(outImage, unit(Check, 0));
+    } else if (inName == "cart") {
+        Paint(outImage, unit(Cart, 0));
+    } else if (inName == "coin") {
+        Paint(outImage, unit(Coin, 0));
+    } else if (inName == "exit") {
+        Paint(outImage, unit(Exit, 0));
+    } else if (inName == "music") {
+        Paint(outImage, unit(Music, 0));
     } else if (inName == "play") {
         Paint(outImage, [n](float x, float y) {
             // A triangle pointing right: the largest of the three edge distances.

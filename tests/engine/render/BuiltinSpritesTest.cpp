@@ -17,7 +17,8 @@ float AlphaAt(const Bitmap &inImage, float inU, float inV) {
 
 TEST(BuiltinSprites, EveryNamedPictureIsAWhiteShapeOnClear) {
     for (const char *name : {"circle", "round", "ring", "square", "arrow", "arrow_left", "arrow_right", "arrow_up",
-                             "arrow_down", "pause", "play", "restart", "home", "speaker", "speaker_off", "star"}) {
+                             "arrow_down", "pause", "play", "restart", "home", "speaker", "speaker_off", "star", "gear",
+                             "globe", "lock", "share", "close", "plus", "check", "cart", "coin", "exit", "music"}) {
         SCOPED_TRACE(name);
         Bitmap img;
         ASSERT_TRUE(BuildBuiltinSprite(name, img));
@@ -67,6 +68,24 @@ TEST(BuiltinSprites, ShapesSitWhereTheirNamesSay) {
         {"speaker_off", 0.77f, 0.5f, true}, {"speaker_off", 0.77f, 0.3f, false}, // the cross where the waves were
         {"star", 0.5f, 0.5f, true},         {"star", 0.5f, 0.2f, true},        // centre and top point
         {"star", 0.5f, 0.9f, false},        {"star", 0.08f, 0.1f, false},
+        {"gear", 0.5f, 0.5f, false},        {"gear", 0.5f, 0.25f, true},       // the hole, the ring
+        {"gear", 0.84f, 0.5f, true},        {"gear", 0.78f, 0.22f, true},      // teeth: along an axis and diagonally
+        {"gear", 0.84f, 0.36f, false},                                         // between two teeth
+        {"globe", 0.5f, 0.14f, true},       {"globe", 0.25f, 0.35f, false},    // the rim, a field of the globe
+        {"globe", 0.3f, 0.5f, true},        {"globe", 0.05f, 0.5f, false},     // the equator, outside
+        {"lock", 0.5f, 0.8f, true},         {"lock", 0.5f, 0.62f, false},      // body with its keyhole
+        {"lock", 0.5f, 0.23f, true},        {"lock", 0.5f, 0.38f, false},      // the shackle's arch over a gap
+        {"share", 0.28f, 0.5f, true},       {"share", 0.72f, 0.5f, false},     // the left dot, the open right side
+        {"close", 0.5f, 0.5f, true},        {"close", 0.5f, 0.25f, false},
+        {"plus", 0.5f, 0.3f, true},         {"plus", 0.3f, 0.3f, false},
+        {"check", 0.42f, 0.72f, true},      {"check", 0.6f, 0.75f, false},
+        {"cart", 0.55f, 0.45f, true},       {"cart", 0.55f, 0.9f, false},      // the basket, under it between the wheels
+        {"cart", 0.42f, 0.83f, true},
+        {"coin", 0.5f, 0.1f, true},         {"coin", 0.5f, 0.82f, false},      // rim, the inner ring's groove
+        {"coin", 0.5f, 0.5f, false},        {"coin", 0.62f, 0.62f, true},      // the bar cut through the face
+        {"exit", 0.2f, 0.5f, true},         {"exit", 0.5f, 0.5f, true},        // the frame, the arrow
+        {"exit", 0.5f, 0.3f, false},
+        {"music", 0.3f, 0.72f, true},       {"music", 0.6f, 0.45f, false},
     };
     for (const Probe &p : probes) {
         Bitmap img;

@@ -204,6 +204,17 @@ float Music(float u, float v) {
     return std::min(d, Polygon(u, v, beam, 4));
 }
 
+// A phone held sideways and tilted, between two arcs for the tilt either way.
+float Tilt(float u, float v) {
+    const float a = -0.3f, ca = std::cos(a), sa = std::sin(a);
+    const float x = (u - 0.5f) * ca - (v - 0.5f) * sa, y = (u - 0.5f) * sa + (v - 0.5f) * ca;
+    float phone = std::fabs(Box(x, y, 0.0f, 0.0f, 0.3f, 0.17f, 0.04f)) - 0.035f;
+    float button = Circle(x, y, 0.23f, 0.0f, 0.03f);
+    float arcs = std::fabs(Circle(u, v, 0.5f, 0.5f, 0.44f)) - 0.03f;
+    if (std::fabs(v - 0.5f) > 0.2f || std::fabs(u - 0.5f) < 0.3f) arcs = std::max(arcs, 0.03f);
+    return std::min(std::min(phone, button), arcs);
+}
+
 void Paint(Bitmap &outImage, const Distance &inShape) {
     const int n = kBuiltinSpriteSize;
     outImage.Resize(n, n, {255, 255, 255, 0});
@@ -282,6 +293,8 @@ bool BuildBuiltinSprite(std::string_view inName, Bitmap &outImage) {
         Paint(outImage, unit(Coin, 0));
     } else if (inName == "exit") {
         Paint(outImage, unit(Exit, 0));
+    } else if (inName == "tilt") {
+        Paint(outImage, unit(Tilt, 0));
     } else if (inName == "music") {
         Paint(outImage, unit(Music, 0));
     } else if (inName == "play") {

@@ -4,8 +4,9 @@
 // "round" (rounded square), "ring", "arrow" (pointing right), "arrow_left", "arrow_right",
 // "arrow_up", "arrow_down", "pause", "play", "square", and the icons "restart" (a circular arrow),
 // "home", "speaker", "speaker_off" (crossed out), "star", "gear", "globe", "lock", "share", "close",
-// "plus", "check", "cart", "coin", "exit" (a door with an arrow leaving it) and "music". Shapes are drawn from signed distances at
-// kBuiltinSpriteSize texels, so they stay smooth when scaled up to a big button.
+// "plus", "check", "cart", "coin", "exit" (a door with an arrow leaving it), "music" and "tilt" (a
+// phone held sideways, tilted). Shapes are drawn from signed distances at kBuiltinSpriteSize texels,
+// so they stay smooth when scaled up to a big button.
 //
 // Failure: an unknown name gives false and leaves the image empty (the caller falls back to white).
 #pragma once

@@ -18,7 +18,7 @@ float AlphaAt(const Bitmap &inImage, float inU, float inV) {
 TEST(BuiltinSprites, EveryNamedPictureIsAWhiteShapeOnClear) {
     for (const char *name : {"circle", "round", "ring", "square", "arrow", "arrow_left", "arrow_right", "arrow_up",
                              "arrow_down", "pause", "play", "restart", "home", "speaker", "speaker_off", "star", "gear",
-                             "globe", "lock", "share", "close", "plus", "check", "cart", "coin", "exit", "music"}) {
+                             "globe", "lock", "share", "close", "plus", "check", "cart", "coin", "exit", "music", "tilt"}) {
         SCOPED_TRACE(name);
         Bitmap img;
         ASSERT_TRUE(BuildBuiltinSprite(name, img));
@@ -86,6 +86,7 @@ TEST(BuiltinSprites, ShapesSitWhereTheirNamesSay) {
         {"exit", 0.2f, 0.5f, true},         {"exit", 0.5f, 0.5f, true},        // the frame, the arrow
         {"exit", 0.5f, 0.3f, false},
         {"music", 0.3f, 0.72f, true},       {"music", 0.6f, 0.45f, false},
+        {"tilt", 0.5f, 0.5f, false},        {"tilt", 0.06f, 0.5f, true},       // a hollow phone, an arc at each side
     };
     for (const Probe &p : probes) {
         Bitmap img;

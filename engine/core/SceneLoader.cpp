@@ -311,6 +311,11 @@ struct SceneBuilder::Impl {
                                         " has no " + typeName,
                                     "set." + key);
                 if (!it.value().is_object()) throw LoadError("expected an object of fields", "set." + key);
+                // An instance may switch one of the prefab's components off (or on).
+                if (it.value().contains("enabled")) {
+                    if (!it.value()["enabled"].is_boolean()) throw LoadError("expected a bool", "set." + key + ".enabled");
+                    c->SetEnabled(it.value()["enabled"].get<bool>());
+                }
                 jobs.push_back({c, &it.value(), ownerPath});
             }
         }

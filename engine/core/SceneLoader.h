@@ -13,8 +13,9 @@
 //   ]}
 //
 // A prefab instance overrides fields of the prefab's components: a key of "set" names a component type
-// of the prefab's root, or a path of child names under the root followed by a type. The prefab's own
-// values stay wherever the instance says nothing, so a button's look lives in its prefab alone.
+// of the prefab's root, or a path of child names under the root followed by a type ("enabled" among
+// the fields switches that component on or off). The prefab's own values stay wherever the instance
+// says nothing, so a button's look lives in its prefab alone.
 //
 // Ids are unique within one file and name objects or components for reference fields. A prefab
 // instance has its own id space; the scene can refer to its root by the instance's "id".

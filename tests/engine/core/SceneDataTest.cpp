@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 using namespace eng;
@@ -158,6 +160,22 @@ TEST_F(SceneData, AnInstanceOverridesFieldsOfTheRootAndOfDescendantsByPath) {
     EXPECT_EQ(words("Sign A")->counter, 2) << "only the field named changes";
     EXPECT_EQ(Find("Sign B")->GetComponent<Probe>()->label, "sign") << "another instance keeps the prefab's values";
     EXPECT_EQ(words("Sign B")->label, "words");
+}
+
+TEST_F(SceneData, AnInstanceMaySwitchAComponentOfThePrefabOff) {
+    Load("switched", R"({"objects": [
+        {"prefab": "test/sign.json", "name": "Quiet", "set": {"Board/Words/Probe": {"enabled": false, "label": "quiet"}}},
+        {"prefab": "test/sign.json", "name": "Loud"}]})");
+    Probe *quiet = Find("Quiet")->transform()->Find("Board/Words")->gameObject()->GetComponent<Probe>();
+    Probe *loud = Find("Loud")->transform()->Find("Board/Words")->gameObject()->GetComponent<Probe>();
+    EXPECT_FALSE(quiet->enabled());
+    EXPECT_EQ(quiet->label, "quiet");
+    EXPECT_TRUE(loud->enabled());
+    const std::vector<std::string> &log = CallLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "quiet.OnEnable"), 0) << "a switched-off component is never enabled";
+    auto err = SceneLoader::Validate(json::parse(R"({"objects": [{"prefab": "test/sign.json", "set": {"Probe": {"enabled": 1}}}]})"), "bad.json");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find("set.Probe.enabled: expected a bool"), std::string::npos) << *err;
 }
 
 TEST_F(SceneData, AnOverrideOfAChildThatIsNotThereNamesThePath) {

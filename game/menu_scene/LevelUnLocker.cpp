@@ -23,6 +23,7 @@ void LevelUnLocker::Reflect(TypeBuilder<LevelUnLocker> &t) {
         .Field("buttonImage", &LevelUnLocker::buttonImage)
         .Field("Stars", &LevelUnLocker::Stars)
         .Field("awardedStars", &LevelUnLocker::awardedStars)
+        .Field("levelScenePrefix", &LevelUnLocker::levelScenePrefix)
         .Op("ShowStars", &LevelUnLocker::ShowStars);
 }
 
@@ -48,11 +49,7 @@ void LevelUnLocker::ShowStars() {
         count->raycastTarget = false;
     }
     Image *image = buttonImage.Get();
-    if (image && named) {
-        const std::string &own = image->gameObject()->name();
-        const size_t at = own.find("Level_");
-        image->gameObject()->SetName((at == std::string::npos ? std::string() : own.substr(0, at)) + buttonName);
-    }
+    if (image && named) image->gameObject()->SetName(levelScenePrefix + buttonName);
 
     // 2.
     const bool previousPlayed = named && Prefs::GetInt(Keys::Level_(n - 1)) != 0;

@@ -1,9 +1,9 @@
 // LevelUnLocker: one level button of a world panel. 0.2 s after the button is enabled (ShowStars):
 //
 //   1. n = the number in the button's name ("Level_5" gives 5); `levelCount` shows n and takes no
-//      touches. The pressable image `buttonImage` is named after the level scene: its world prefix
-//      (what its own name holds before "Level_", "Airport") followed by the button's name, so its
-//      release announces "AirportLevel_5" to the level selection (LevelSelectScript).
+//      touches. The pressable image `buttonImage` takes the button's name after `levelScenePrefix`
+//      (the world's, "Airport"): it is named like the level's scene, so its release announces
+//      "AirportLevel_5" to the level selection (LevelSelectScript).
 //   2. The level is open when the level before it has stars ("Level_" + (n − 1) non-zero; absent
 //      counts as 0), and the first level of every world is open from the start: the button that is
 //      its panel's template (LevelButtonCreator::FirstButton), and level 1. Open: the lock hides and
@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -37,6 +38,8 @@ public:
     eng::Ref<eng::Image> buttonImage;
     std::vector<eng::Ref<eng::GameObject>> Stars;
     int awardedStars = 0;
+    /// What the level scenes of this button's world start with ("Airport", "Forest", "Water").
+    std::string levelScenePrefix;
 
     static constexpr float kShowDelay = 0.2f;
 

@@ -28,9 +28,14 @@ void GameFixture::ResetEngine() {
     MakeEngine();
 }
 
-void GameFixture::MakeEngine() {
+void GameFixture::ResetEngine(const std::string &inStoreFile) {
+    mEngine.reset();
+    MakeEngine(inStoreFile);
+}
+
+void GameFixture::MakeEngine(const std::string &inStoreFile) {
     mEngine = std::make_unique<Engine>();
-    mEngine->AddSystem(std::make_unique<StorageSystem>(KeyValueStore::OpenInMemory()));
+    mEngine->AddSystem(std::make_unique<StorageSystem>(inStoreFile.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(inStoreFile)));
     mEngine->AddSystem(std::make_unique<PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<UiSystem>());
     // Sound is simulated on the null device, as in headless runs of the game.

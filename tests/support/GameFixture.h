@@ -32,6 +32,9 @@ public:
     Engine &engine() { return *mEngine; }
     /// Throws the engine away and starts a fresh one (clocks at zero, a new physics world).
     void ResetEngine();
+    /// The same with the save store kept in a file (a file that exists is opened as the game would):
+    /// quitting (the engine's shutdown commits the store) and starting again.
+    void ResetEngine(const std::string &inStoreFile);
     KeyValueStore &store();
 
     /// Loads a scene document given inline (registered under `inName`); fails the test on errors.
@@ -66,7 +69,7 @@ public:
     void SetScreen(int inWidth, int inHeight) { mEngine->input().SetScreenSize(inWidth, inHeight); }
 
 private:
-    void MakeEngine();
+    void MakeEngine(const std::string &inStoreFile = {});
     std::unique_ptr<Engine> mEngine;
 };
 

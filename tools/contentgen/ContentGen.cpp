@@ -1,14 +1,17 @@
 // contentgen: writes the game's generated content from compact descriptions.
 //
 //   contentgen <content-dir>           writes prefabs/Bike_1..3.json, prefabs/SoundController.json,
-//                                      levels/Level_NN.json (from levels/levels.json) and
-//                                      scenes/Airport_1.json
+//                                      levels/Level_NN.json (from levels/levels.json),
+//                                      scenes/Airport_1.json (star times from levels/star_times.json),
+//                                      the menu scene scenes/MainMenu.json with its prefabs
+//                                      prefabs/ui/LevelCard.json and WorldCard.json, and the world
+//                                      levels scenes/<World>Level_<n>.json
 //   contentgen <content-dir> --check   writes nothing; exits 1 when a committed file differs
 //
 // Every generated file is reproducible from the repository; the test suite runs --check.
 //
-// One file per kind of content: Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp (helpers in
-// ContentJson.h).
+// One file per kind of content: Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp, StarTimes.cpp,
+// MenuScene.cpp (helpers in ContentJson.h, UI helpers in UiJson.h).
 #include "ContentJson.h"
 
 #include <cstdio>
@@ -65,7 +68,14 @@ int main(int argc, char **argv) {
             ++n;
             out.Write(std::string("levels/Level_") + (n < 10 ? "0" : "") + std::to_string(n) + ".json", Level(l, n));
         }
-        out.Write("scenes/Airport_1.json", RideScene(n, std::filesystem::exists(out.root / "prefabs/ui/SoundSettings.json")));
+        json times = json::object();
+        if (std::ifstream tf(out.root / "levels/star_times.json"); tf) times = json::parse(tf);
+        out.Write("scenes/Airport_1.json",
+                  RideScene(n, std::filesystem::exists(out.root / "prefabs/ui/SoundSettings.json"), MakeStarTimes(times, n)));
+        out.Write("prefabs/ui/LevelCard.json", LevelCardPrefab());
+        out.Write("prefabs/ui/WorldCard.json", WorldCardPrefab());
+        out.Write("scenes/MainMenu.json", MenuScene(desc));
+        for (const auto &[scene, level] : WorldLevelScenes(desc)) out.Write("scenes/" + scene + ".json", WorldLevelScene(level));
     } catch (std::exception &e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;

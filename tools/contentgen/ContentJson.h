@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace contentgen {
 
@@ -42,8 +44,22 @@ json Bike(int inScheme);
 json SoundObject();
 /// levels/Level_NN.json: one level template from its line in levels/levels.json.
 json Level(const json &inDesc, int inNumber);
+/// The star times of every level (entry 0 empty; 0 where a level has none), made from
+/// levels/star_times.json (the autopilot's times, tools/star_times.sh).
+struct StarTimes {
+    std::vector<float> three, two;
+};
+StarTimes MakeStarTimes(const json &inAutopilotTimes, int inLevels);
 /// scenes/Airport_1.json: the ride scene (camera, light, level controller, the round's behaviours and
 /// its UI) for levels 1..inLevels; the pause card holds prefabs/ui/SoundSettings.json when it exists.
-json RideScene(int inLevels, bool inSoundSettings);
+json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars);
+/// scenes/MainMenu.json: the menu scene, its worlds from levels/levels.json; prefabs/ui/LevelCard.json
+/// and WorldCard.json, its two cards.
+json MenuScene(const json &inLevels);
+json LevelCardPrefab();
+json WorldCardPrefab();
+/// scenes/<World>Level_<n>.json: the ride scene with level n fixed; the scene names and levels.
+json WorldLevelScene(int inLevel);
+std::vector<std::pair<std::string, int>> WorldLevelScenes(const json &inLevels);
 
 } // namespace contentgen

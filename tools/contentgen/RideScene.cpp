@@ -175,7 +175,7 @@ json RankRow(const std::string &inName, json inRect, Ids &id) {
 
 } // namespace
 
-json RideScene(int inLevels, bool inSoundSettings) {
+json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     Ids id;
     json objects = json::array();
 
@@ -253,6 +253,15 @@ json RideScene(int inLevels, bool inSoundSettings) {
     json restart = Obj("RestartLevel");
     Add(restart, {{"type", "RestartLevel"}});
     objects.push_back(restart);
+    // The level's stars, saved at the finish for the menu scene's level selection, shown on the won card.
+    const int starsText = id(), starIds[3] = {id(), id(), id()};
+    json stars = Obj("LevelStars");
+    Add(stars, {{"type", "LevelStars"},
+                {"threeStarTimes", inStars.three},
+                {"twoStarTimes", inStars.two},
+                {"Stars", {starIds[0], starIds[1], starIds[2]}},
+                {"starsText", starsText}});
+    objects.push_back(stars);
     json starter = Obj("GameStarter", starterId);
     json levels = json::array({nullptr});
     for (int i = 1; i <= inLevels; ++i) levels.push_back(std::string("levels/Level_") + (i < 10 ? "0" : "") + std::to_string(i) + ".json");
@@ -385,6 +394,19 @@ json RideScene(int inLevels, bool inSoundSettings) {
                   {"newSticker", newBest}});
     Child(results, Title("WonTitle", "LEVEL COMPLETE!", TopLeft(36, 22, 620, 56), kGreen));
     Child(results, Badge("NewBest", "NEW BEST!", TopLeft(828, 28, 176, 44), newBest));
+    // The stars of this ride (LevelStars lights them) and what the next star takes.
+    for (int i = 0; i < 3; ++i) {
+        json slot = UiObj("StarSlot" + std::to_string(i + 1), TopLeft(452 + 54.0f * (float)i, 24, 50, 50));
+        Add(slot, {{"type", "Image"}, {"sprite", "builtin:star"}, {"color", "#ffffff26"}, {"raycastTarget", false}});
+        Child(results, slot);
+        json star = UiObj("Star" + std::to_string(i + 1), TopLeft(452 + 54.0f * (float)i, 24, 50, 50), starIds[i]);
+        star["active"] = false;
+        Add(star, {{"type", "Image"}, {"sprite", "builtin:star"}, {"color", "#ffcc33"}, {"raycastTarget", false}});
+        Child(results, star);
+    }
+    json starLine = UiObj("StarsText", TopLeft(622, 30, 196, 40), starsText);
+    Add(starLine, TextComponent("", 19, kGold, true, "MiddleLeft"));
+    Child(results, starLine);
     const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS"}};
     const int tileIds[] = {wonTime, wonRetry, wonScore, wonBest, wonCoins};
     for (int i = 0; i < 5; ++i)

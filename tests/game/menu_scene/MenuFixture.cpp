@@ -2,24 +2,58 @@
 
 #include "game/framework/GameStatics.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 #include <chrono>
+#include <vector>
 #include <thread>
 
 using namespace eng;
 
 void MenuFixture::SetUp() {
+    DeviceServices::SetCurrent(&device);
     GameStatics::ResetAll();
     ASSERT_TRUE(engine().scenes().LoadBuildOrder());
 }
+
+void MenuFixture::TearDown() { DeviceServices::SetCurrent(nullptr); }
 
 void MenuFixture::Open() {
     LoadScene("MainMenu");
     Step(1);
     Settle();
+}
+
+GameObject *MenuFixture::At(std::string_view inPath) {
+    const size_t slash = inPath.find('/');
+    GameObject *g = Find(inPath.substr(0, slash));
+    if (!g) {
+        // An object that is not active (a panel not shown yet): the first of that name anywhere.
+        std::vector<GameObject *> roots;
+        World::Get().GetRootObjects(-2, roots);
+        std::vector<Transform *> todo;
+        for (GameObject *r : roots) todo.push_back(r->transform());
+        while (!todo.empty() && !g) {
+            Transform *t = todo.front();
+            todo.erase(todo.begin());
+            if (t->gameObject()->name() == inPath.substr(0, slash)) g = t->gameObject();
+            for (Transform *c : t->children()) todo.push_back(c);
+        }
+    }
+    if (!g || slash == std::string_view::npos) return g;
+    Transform *t = g->transform()->Find(inPath.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+}
+
+std::string MenuFixture::TextAt(std::string_view inPath) {
+    GameObject *g = At(inPath);
+    auto *t = g ? g->GetComponent<Text>() : nullptr;
+    EXPECT_NE(t, nullptr) << "no Text at " << inPath;
+    return t ? t->text : std::string();
 }
 
 bool MenuFixture::OnScreen(std::string_view inName) {

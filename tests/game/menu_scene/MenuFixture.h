@@ -5,6 +5,8 @@
 
 #include "GameFixture.h"
 
+#include "engine/services/RecordingDeviceServices.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@
 class MenuFixture : public eng::test::GameFixture {
 public:
     void SetUp() override;
+    void TearDown() override;
+    /// The device the menu talks to (quitting, the development flag, the product name).
+    eng::RecordingDeviceServices device;
 
     /// Loads the menu scene and lets its first panel slide in.
     void Open();
@@ -21,6 +26,11 @@ public:
     void Press(std::string_view inName);
     /// The back key (Escape), pressed and released, then settled.
     void Back();
+    /// An object by path: the first segment an object's name (an active one first), the rest its
+    /// children's ("UpgradeNeon/Card/Price"); null when there is none.
+    eng::GameObject *At(std::string_view inPath);
+    /// The text of the Text at a path (empty, and a failure, when there is none).
+    std::string TextAt(std::string_view inPath);
     /// The object is active and its rectangle's centre lies on the screen.
     bool OnScreen(std::string_view inName);
     /// Which of the menu's screens are on screen, by panel name, joined by "+" ("MainMenuPanel").

@@ -1,12 +1,17 @@
 // The level checker: every shipped level is ridden by the autopilot from its start and from each of
 // its checkpoints to the finish, and from the start again with the autopilot pressing keys as a
 // person does in a window. A level it cannot finish fails, and so does a checkpoint whose
-// respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing.
+// respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing, and a level
+// whose three-star time the autopilot does not beat (no star count may be out of reach): the ride
+// from the start must earn its three stars, and one of the rides on a person's keys must too.
 #include "RideFixture.h"
 
 #include "game/dev/Autopilot.h"
 #include "game/front_end/game_starter.h"
 #include "game/framework/Kest.h"
+#include "game/framework/SaveKeys.h"
+#include "game/hud/INGameUI.h"
+#include "game/menu_scene/LevelStars.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/Content.h"
@@ -55,6 +60,17 @@ TEST_P(LevelChecker, TheAutopilotFinishesFromTheStart) {
     EXPECT_TRUE(RideToEnd(120.0)) << "level " << GetParam() << " not finished; respawns " << watch()->respawns
                                   << ", bike at x = " << bikeBody()->position().x;
     EXPECT_EQ(watch()->respawns, 0) << "the autopilot crashed on level " << GetParam();
+    // The stars: the three-star time is there and the autopilot beats it, and the finish saves three.
+    auto *stars = FindObjectOfType<LevelStars>();
+    ASSERT_NE(stars, nullptr) << "the ride scene has no level stars";
+    const size_t n = (size_t)GetParam();
+    ASSERT_LT(n, stars->threeStarTimes.size());
+    const float three = stars->threeStarTimes[n];
+    EXPECT_GT(three, 0.0f) << "level " << GetParam() << " has no three-star time (tools/star_times.sh)";
+    EXPECT_LE(INGameUI::currentRaceTime, three) << "the autopilot's " << INGameUI::currentRaceTime << " s miss the three-star time of level "
+                                                << GetParam() << " (" << three << " s): re-measure with tools/star_times.sh";
+    StepSeconds(0.1);
+    EXPECT_EQ(Prefs::GetInt(Keys::Level_(GetParam())), 3);
 }
 
 TEST_P(LevelChecker, TheAutopilotFinishesWithAPersonsKeys) {
@@ -62,13 +78,20 @@ TEST_P(LevelChecker, TheAutopilotFinishesWithAPersonsKeys) {
     // reach the bike two or three frames after he decides, and the frames take a window's times.
     // Three windows' timings: each must get to the finish, and most without a crash.
     int clean = 0;
+    float best = 1e9f;
     for (uint32_t seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("frame seed " + std::to_string(seed));
         StartLevelWithKeys(GetParam(), seed, true);
         EXPECT_TRUE(RideToEnd(120.0)) << "level " << GetParam() << " not finished; respawns " << watch()->respawns
                                       << ", bike at x = " << bikeBody()->position().x;
         if (watch()->finished && watch()->respawns == 0) ++clean;
+        if (watch()->finished) best = std::min(best, INGameUI::currentRaceTime);
     }
+    // A person's hands reach the three-star time too (a rider who takes the jumps at their speed).
+    auto *stars = FindObjectOfType<LevelStars>();
+    ASSERT_NE(stars, nullptr);
+    ASSERT_LT((size_t)GetParam(), stars->threeStarTimes.size());
+    EXPECT_LE(best, stars->threeStarTimes[(size_t)GetParam()]) << "no ride on a person's keys earned three stars on level " << GetParam();
     EXPECT_GE(clean, 2) << "the autopilot on the keys crashed in " << 3 - clean << " rides of 3 on level " << GetParam();
 }
 

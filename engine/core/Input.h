@@ -72,6 +72,8 @@ public:
     /// Named axes: "Horizontal", "Vertical" (keys and a controller stick), "Mouse X", "Mouse Y"
     /// (pointer motion this frame), and any axis a platform or script set.
     float GetAxis(std::string_view inName) const;
+    /// Whether a named axis has ever been set (by a platform, a device or a script).
+    bool HasAxis(std::string_view inName) const { return FindNamed(inName) != nullptr; }
     /// A named button ("Submit", ...) held, and pressed this frame (it was up before).
     bool GetButton(std::string_view inName) const;
     bool GetButtonDown(std::string_view inName) const;
@@ -135,6 +137,7 @@ inline Vec2 mousePosition() { return State().mousePosition(); }
 inline int touchCount() { return State().touchCount(); }
 inline const Touch &GetTouch(int i) { return State().GetTouch(i); }
 inline float GetAxis(std::string_view n) { return State().GetAxis(n); }
+inline bool HasAxis(std::string_view n) { return State().HasAxis(n); }
 inline bool GetButton(std::string_view n) { return State().GetButton(n); }
 inline bool GetButtonDown(std::string_view n) { return State().GetButtonDown(n); }
 } // namespace Input

@@ -39,6 +39,8 @@ enum class PlatformEventType : uint8_t {
     FocusGained,
     AppBackground, ///< mobile: the app is about to stop drawing (save state now)
     AppForeground,
+    /// The device's steering tilt (Tilt.h), -1..1 in `value`: the accelerometer, where there is one.
+    Tilt,
     Quit,
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -113,6 +114,9 @@ void PlatformSystem::Apply(const PlatformEvent &e) {
         }
         break;
     }
+    case PlatformEventType::Tilt:
+        mInput.QueueAxis("Tilt", std::isfinite(e.value) ? std::clamp(e.value, -1.0f, 1.0f) : 0.0f);
+        break;
     case PlatformEventType::ControllerButtonDown:
     case PlatformEventType::ControllerButtonUp: {
         const bool down = e.type == PlatformEventType::ControllerButtonDown;

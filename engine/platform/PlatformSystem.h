@@ -10,6 +10,8 @@
 // - a controller: the left stick onto the named axes "Horizontal" and "Vertical" (up positive), and
 //   past half deflection onto the arrow keys, like the d-pad, so the ride's key controls work on a
 //   pad; A is "Submit" (and Return), B and Back are the back key (Escape), Start is P (pause).
+// - the device's tilt (an accelerometer, where there is one): the named axis "Tilt", -1..1 (Tilt.h);
+//   the axis exists only on a device that has reported one.
 // - resize: InputState::SetScreenSize, then onResize (the runtime resizes the renderer's framebuffer).
 // - focus lost / app to background: onFocus(false) (the runtime holds the sound through
 //   AudioSystem::SetFocused) and everything held is released the way the game sees a release (key-up,

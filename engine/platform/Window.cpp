@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Tilt.h"
 #include "engine/platform/sdl/SdlEvents.h"
 
 #include <SDL.h>
@@ -21,13 +22,37 @@ struct Window::Impl {
     bool fullscreen = false;
     sdl::EventContext eventContext;
     std::unordered_map<SDL_JoystickID, SDL_GameController *> controllers;
+    /// The device's accelerometer (phones and tablets), or none.
+    SDL_Sensor *accelerometer = nullptr;
+    Uint32 sensorSubsystem = 0;
 
     ~Impl() {
         for (auto &[id, pad] : controllers) SDL_GameControllerClose(pad);
         controllers.clear();
+        if (accelerometer) SDL_SensorClose(accelerometer);
+        if (sensorSubsystem) SDL_QuitSubSystem(sensorSubsystem);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         if (subsystems) SDL_QuitSubSystem(subsystems);
+    }
+
+    /// The first accelerometer the device has, for the tilt controls (desktops usually have none).
+    void OpenAccelerometer() {
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+        sensorSubsystem = SDL_INIT_SENSOR;
+        for (int i = 0; i < SDL_NumSensors() && !accelerometer; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer = SDL_SensorOpen(i);
+        if (accelerometer) Log::Info("Window: accelerometer \"{}\" for the tilt controls", SDL_SensorGetName(accelerometer));
+    }
+
+    /// How the picture sits on the device now.
+    static DisplayTurn Turn() {
+        switch (SDL_GetDisplayOrientation(0)) {
+        case SDL_ORIENTATION_PORTRAIT: return DisplayTurn::Portrait;
+        case SDL_ORIENTATION_PORTRAIT_FLIPPED: return DisplayTurn::PortraitFlipped;
+        case SDL_ORIENTATION_LANDSCAPE_FLIPPED: return DisplayTurn::LandscapeFlipped;
+        default: return DisplayTurn::Landscape;  // the game is held sideways
+        }
     }
 
     void RefreshSizes() {
@@ -109,6 +134,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc &inDesc, std::string *ou
         impl->RefreshSizes();
         return std::unique_ptr<Window>(new Window(std::move(impl)));
     }
+    impl->OpenAccelerometer();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (inDesc.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -229,8 +255,18 @@ void Window::Swap() {
 
 void Window::PollEvents(std::vector<PlatformEvent> &ioEvents) {
     SDL_Event ev;
+    // Accelerometers report far more often than frames come: the last reading of the pump is the tilt.
+    bool tilted = false;
+    float tilt = 0.0f;
     while (SDL_PollEvent(&ev)) {
         if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) mImpl->RefreshSizes();
+        if (ev.type == SDL_SENSORUPDATE) {
+            if (mImpl->accelerometer && ev.sensor.which == SDL_SensorGetInstanceID(mImpl->accelerometer)) {
+                tilt = SteeringTilt(ev.sensor.data[0], ev.sensor.data[1], ev.sensor.data[2], Impl::Turn());
+                tilted = true;
+            }
+            continue;
+        }
         PlatformEvent out;
         if (!sdl::ConvertEvent(ev, mImpl->eventContext, out)) continue;
         if (out.type == PlatformEventType::ControllerAdded) {
@@ -255,6 +291,12 @@ void Window::PollEvents(std::vector<PlatformEvent> &ioEvents) {
             mImpl->controllers.erase(it);
         }
         ioEvents.push_back(out);
+    }
+    if (tilted) {
+        PlatformEvent t;
+        t.type = PlatformEventType::Tilt;
+        t.value = tilt;
+        ioEvents.push_back(t);
     }
 }
 

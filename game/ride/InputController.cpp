@@ -1,11 +1,15 @@
 #include "game/ride/InputController.h"
 
 #include "game/framework/KestEvents.h"
+#include "game/framework/SaveKeys.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace eng;
@@ -16,6 +20,7 @@ InputController *InputController::Static = nullptr;
 
 void InputController::Reflect(TypeBuilder<InputController> &t) {
     t.Field("tSensitivity", &InputController::tSensitivity)
+        .Field("leanButtons", &InputController::leanButtons)
         .Op("OnUpwardKeyPress", &InputController::OnUpwardKeyPress)
         .Op("OnDownwardKeyPress", &InputController::OnDownwardKeyPress)
         .Op("OnUpwardAndDownwardKeyRelease", &InputController::OnUpwardAndDownwardKeyRelease)
@@ -29,6 +34,17 @@ void InputController::Reflect(TypeBuilder<InputController> &t) {
 
 void InputController::Start() {
     Static = this;
+    controlMode = -1;
+    if (Prefs::HasKey(Keys::Controller)) {
+        const int mode = Prefs::GetInt(Keys::Controller);
+        if (mode == 0 || mode == 1)
+            controlMode = mode;
+        else
+            Log::Warning("saved control mode \"Controller\" = {} is neither 0 (tilt) nor 1 (touch); riding as with none chosen", mode);
+    }
+    if (TiltSteers())
+        for (const Ref<GameObject> &b : leanButtons)
+            if (GameObject *g = b.Get()) g->SetActive(false);
     swipe_Initial_X = swipe_Initial_Y = swipe_Final_X = swipe_Final_Y = 0;
     present_Input_X = present_Input_Y = 0;
     swipe_Distance = angle = 0;
@@ -77,6 +93,9 @@ void InputController::Update() {
 
     SpaceBar_Pressed();
     TrackSwipe();
+
+    // 3. Tilt mode: the lean is the tilt, published from the next frame on like a key.
+    if (TiltSteers()) targetHorizontalAxis = std::clamp(Input::HasAxis("Tilt") ? Input::GetAxis("Tilt") : Input::GetAxis("Horizontal"), -1.0f, 1.0f);
 }
 
 void InputController::TrackTaps() {

@@ -6,13 +6,23 @@
 // published at the start of every frame, so a change reaches the bike from the next frame on. A swipe
 // recogniser on the primary pointer raises the hub's swipe events. One lives in each level scene and
 // publishes itself in `Static`.
+//
+// The control mode the player chose in the menu scene ("Controller": 0 tilt, 1 touch; absent: neither
+// chosen, everything as above): in tilt mode the lean follows the device's tilt (the "Tilt" axis an
+// accelerometer reports) every frame, or on a device without one the "Horizontal" axis (a gamepad's
+// left stick, or the lean keys), and the on-screen lean buttons (`leanButtons`) are hidden. The
+// throttle and brake stay on their buttons and keys in both modes. A stored mode other than 0 or 1 is
+// logged and read as none chosen.
 #pragma once
 
 #include "game/framework/Kest.h"
 
 #include "engine/core/Math.h"
 
+#include "engine/core/Ref.h"
+
 #include <string>
+#include <vector>
 
 class InputController : public eng::Behaviour {
     ENG_COMPONENT(InputController, eng::Behaviour)
@@ -36,6 +46,12 @@ public:
     eng::Vec2 startMousePosition;
     bool doubleTap = false;
     float lastThrowTime = 0;
+    /// The on-screen lean buttons, hidden in tilt mode.
+    std::vector<eng::Ref<eng::GameObject>> leanButtons;
+    /// The control mode read at start: 0 tilt, 1 touch, -1 none chosen.
+    int controlMode = -1;
+    /// Whether the lean follows the tilt (tilt mode).
+    bool TiltSteers() const { return controlMode == 0; }
 
     // Button callbacks (bound to the on-screen controls' press and release).
     void OnUpwardKeyPress() { targetVerticalAxis = 1; }

@@ -204,8 +204,10 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     Add(sun, {{"type", "Light"}});
     Add(sun, {{"type", "RenderSettings"}});
     objects.push_back(sun);
+    const int leanBackId = id(), leanForwardId = id();
     json input = Obj("InputController", inputId);
-    Add(input, {{"type", "InputController"}});
+    // In tilt mode (the menu scene's control choice) the lean follows the device and its buttons go.
+    Add(input, {{"type", "InputController"}, {"leanButtons", {leanBackId, leanForwardId}}});
     objects.push_back(input);
     json layers = Obj("PhysicsLayers");
     Add(layers, {{"type", "CollisionLayers"}, {"ignore", {{{"a", 8}, {"b", 9}}}}});
@@ -306,15 +308,16 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     Child(feedback, flash);
     Child(hud, feedback);
 
-    auto touch = [&](const std::string &inName, float ax, float x, const std::string &inSprite, const std::string &down, const std::string &up) {
-        json b = Instance("TouchButton", inName);
+    auto touch = [&](const std::string &inName, float ax, float x, const std::string &inSprite, const std::string &down, const std::string &up,
+                     int inId = 0) {
+        json b = Instance("TouchButton", inName, inId);
         Place(b, At(ax, 0, x, 30, 140, 140));
         Set(b, "PointerEvents", {{"onPointerDown", {Call(inputId, "InputController", down)}}, {"onPointerUp", {Call(inputId, "InputController", up)}}});
         Set(b, "Icon/Image", {{"sprite", inSprite}});
         Child(hud, b);
     };
-    touch("LeanBack", 0, 30, "builtin:arrow_left", "OnBackWardKeyPress", "OnForwardOrBackwardKeyRelease");
-    touch("LeanForward", 0, 190, "builtin:arrow_right", "OnForwardKeyPress", "OnForwardOrBackwardKeyRelease");
+    touch("LeanBack", 0, 30, "builtin:arrow_left", "OnBackWardKeyPress", "OnForwardOrBackwardKeyRelease", leanBackId);
+    touch("LeanForward", 0, 190, "builtin:arrow_right", "OnForwardKeyPress", "OnForwardOrBackwardKeyRelease", leanForwardId);
     touch("Brake", 1, -190, "builtin:arrow_down", "OnDownwardKeyPress", "OnUpwardAndDownwardKeyRelease");
     touch("Throttle", 1, -30, "builtin:arrow_up", "OnUpwardKeyPress", "OnUpwardAndDownwardKeyRelease");
     Child(hudCanvas, hud);

@@ -5,11 +5,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Tilt.h"
 #include "engine/platform/Window.h"
 #include "engine/render/NullRenderDevice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include <memory>
 #include <string>
@@ -191,6 +195,55 @@ TEST_F(PlatformSystemTest, ControllerStickDrivesTheAxesAndTheArrowKeys) {
     mPlatform->Apply(Pad(PlatformEventType::ControllerRemoved, ""));
     Frame();
     EXPECT_TRUE(In().GetKeyUp(KeyCode::DownArrow)) << "a pad pulled out mid-ride lets go of its keys";
+}
+
+TEST_F(PlatformSystemTest, TheDevicesTiltIsTheTiltAxisOnceItReportsOne) {
+    Frame();
+    EXPECT_FALSE(In().HasAxis("Tilt")) << "no accelerometer has spoken: no tilt axis";
+    PlatformEvent t;
+    t.type = PlatformEventType::Tilt;
+    t.value = 0.4f;
+    mPlatform->Apply(t);
+    Frame();
+    EXPECT_TRUE(In().HasAxis("Tilt"));
+    EXPECT_FLOAT_EQ(In().GetAxis("Tilt"), 0.4f);
+    t.value = 7.0f;
+    mPlatform->Apply(t);
+    Frame();
+    EXPECT_FLOAT_EQ(In().GetAxis("Tilt"), 1.0f) << "kept within -1..1";
+    t.value = std::numeric_limits<float>::quiet_NaN();
+    mPlatform->Apply(t);
+    Frame();
+    EXPECT_FLOAT_EQ(In().GetAxis("Tilt"), 0.0f) << "a reading that is no number is no tilt";
+}
+
+TEST(Tilt, TheTurnOfAHandheldDeviceAsASteeringAxis) {
+    const float g = 9.80665f;
+    const float d = 3.14159265f / 180.0f;
+    struct Row {
+        const char *name;
+        float ax, ay, az;
+        DisplayTurn turn;
+        float degrees, steering;
+    };
+    // Held sideways with its right side up (Landscape): upright the reading is +g on x.
+    const Row rows[] = {
+        {"upright", g, 0, 0, DisplayTurn::Landscape, 0.0f, 0.0f},
+        {"turned 10 degrees clockwise", g * std::cos(10 * d), g * std::sin(10 * d), 0, DisplayTurn::Landscape, 10.0f, 7.0f / 22.0f},
+        {"turned 10 degrees counter-clockwise", g * std::cos(10 * d), -g * std::sin(10 * d), 0, DisplayTurn::Landscape, -10.0f, -7.0f / 22.0f},
+        {"inside the dead zone", g * std::cos(2 * d), g * std::sin(2 * d), 0, DisplayTurn::Landscape, 2.0f, 0.0f},
+        {"past full", g * std::cos(40 * d), g * std::sin(40 * d), 0, DisplayTurn::Landscape, 40.0f, 1.0f},
+        {"held the other way round, same turn", -g * std::cos(10 * d), -g * std::sin(10 * d), 0, DisplayTurn::LandscapeFlipped, 10.0f,
+         7.0f / 22.0f},
+        {"portrait, clockwise", -g * std::sin(10 * d), g * std::cos(10 * d), 0, DisplayTurn::Portrait, 10.0f, 7.0f / 22.0f},
+        {"lying flat on a table", 0, 0, g, DisplayTurn::Landscape, 0.0f, 0.0f},
+        {"tipped toward the rider, no turn", g * 0.6f, 0, g * 0.8f, DisplayTurn::Landscape, 0.0f, 0.0f},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_NEAR(TiltDegrees(r.ax, r.ay, r.az, r.turn), r.degrees, 0.01f);
+        EXPECT_NEAR(SteeringTilt(r.ax, r.ay, r.az, r.turn), r.steering, 1e-4f);
+    }
 }
 
 TEST_F(PlatformSystemTest, ControllerButtonsMapOntoSubmitAndTheBackKey) {

@@ -412,6 +412,12 @@ TEST_F(MenuScene, TiltModeSavesTheModeAndLoadsTheLastLevel) {
     EXPECT_EQ(Prefs::GetInt(Keys::Controller), 0);
     EXPECT_TRUE(OnScreen("LoadingPanel"));
     ASSERT_TRUE(StepUntilScene("WaterLevel_9"));
+    Step(2);
+    // The level rides in tilt mode: its lean buttons are gone, its throttle and brake stay.
+    ASSERT_NE(At("LeanForward"), nullptr);
+    EXPECT_FALSE(At("LeanForward")->activeSelf());
+    EXPECT_FALSE(At("LeanBack")->activeSelf());
+    EXPECT_TRUE(At("Throttle")->activeSelf());
 }
 
 TEST_F(MenuScene, FreeCoinsWithoutAVideoSayThereIsNone) {

@@ -1,8 +1,9 @@
-// Rider input: keys, on-screen button callbacks, one frame of publishing delay, and the swipe
-// recogniser's thresholds and directions.
+// Rider input: keys, on-screen button callbacks, one frame of publishing delay, the swipe
+// recogniser's thresholds and directions, and the control modes (tilt, touch, none chosen).
 #include "GameFixture.h"
 
 #include "game/framework/KestEvents.h"
+#include "game/framework/SaveKeys.h"
 #include "game/ride/InputController.h"
 
 #include "engine/core/World.h"
@@ -151,4 +152,71 @@ TEST_F(RiderInput, SwipesNeedAMinimumLengthAndADirection) {
     KestEvents::OnSwipeDown.Unsubscribe(KestDelegate::Bind<&SwipeLog::Down>(&log));
     KestEvents::OnSwipeLeft.Unsubscribe(KestDelegate::Bind<&SwipeLog::Left>(&log));
     KestEvents::OnSwipeRight.Unsubscribe(KestDelegate::Bind<&SwipeLog::Right>(&log));
+}
+
+namespace {
+
+/// The rider input with a control mode saved (as the menu scene's choice saves it), and a lean button.
+class ControlModes : public test::GameFixture {
+protected:
+    void Start(int inMode) {
+        if (inMode >= 0) Prefs::SetInt(Keys::Controller, inMode);
+        LoadSceneJson(R"({"objects": [{"name": "Input", "components": [{"type": "InputController", "leanButtons": [2]}]},
+                                      {"id": 2, "name": "LeanForward"}]})");
+        Step(1);
+        in = FindObjectOfType<InputController>();
+    }
+    InputController *in = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControlModes, TiltModeLeansWithTheDeviceAndHidesTheLeanButtons) {
+    Start(0);
+    EXPECT_TRUE(in->TiltSteers());
+    EXPECT_FALSE(ObjAny("LeanForward")->activeSelf());
+    engine().input().QueueAxis("Tilt", 0.45f);
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, 0.45f) << "the tilt, one frame after it arrives";
+    engine().input().QueueAxis("Tilt", -1.0f);
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, -1.0f);
+    in->OnForwardKeyPress();  // a lean button's callback, were one shown: the tilt wins
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, -1.0f);
+    KeyDown("up");
+    Step(2);
+    EXPECT_EQ(in->VerticalAxis, 1.0f) << "the throttle stays on its keys";
+}
+
+TEST_F(ControlModes, TiltModeWithoutAnAccelerometerLeansWithTheStickOrTheKeys) {
+    Start(0);
+    engine().input().QueueAxis("Horizontal", 0.6f);
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, 0.6f) << "a gamepad's stick, part way";
+    engine().input().QueueAxis("Horizontal", 0.0f);
+    KeyDown("left");
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, -1.0f) << "the lean keys";
+    KeyUp("left");
+    Step(2);
+    EXPECT_FLOAT_EQ(in->horizontalAxis, 0.0f);
+}
+
+TEST_F(ControlModes, TouchModeAndNoChoiceLeaveTheTiltAlone) {
+    for (int mode : {1, -1, 7}) {
+        SCOPED_TRACE(mode);
+        store().DeleteAll();
+        Start(mode);
+        EXPECT_FALSE(in->TiltSteers());
+        EXPECT_TRUE(ObjAny("LeanForward")->activeSelf());
+        engine().input().QueueAxis("Tilt", 0.8f);
+        Step(2);
+        EXPECT_FLOAT_EQ(in->horizontalAxis, 0.0f);
+        in->OnForwardKeyPress();
+        Step(2);
+        EXPECT_FLOAT_EQ(in->horizontalAxis, 1.0f) << "the lean buttons lean";
+        in->OnForwardOrBackwardKeyRelease();
+        engine().input().QueueAxis("Tilt", 0.0f);
+    }
 }

@@ -42,6 +42,7 @@ constexpr World kWorlds[] = {
 
 void MainLevelSelect::OpenWorld(int inWorld) {
     const World &w = kWorlds[inWorld];
+    Log::Info("menu: world {}", w.button);
     Prefs::SetInt(Keys::Area, inWorld);
     MenuPanels::Tween("LevelSelection");
     MenuPanels::Show(this->*w.panel, w.tween);
@@ -82,4 +83,5 @@ void MainLevelSelect::ReturnToWorld() {
     const World &w = kWorlds[area];
     MenuPanels::Show(this->*w.panel, w.tween);
     MenuPanels::Set(w.state, MenuStates::LevelSelection);
+    Log::Info("menu: back on the {} levels", w.button);
 }

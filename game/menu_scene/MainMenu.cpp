@@ -5,6 +5,7 @@
 #include "game/menu_scene/PlayerSelectionMenu.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 
@@ -31,7 +32,12 @@ void MainMenu::Start() {
     // control mode choice he is "loading"): he lands where he chose it.
     const MenuStates at = Menus::currentMenu;
     const bool inWorld = at == MenuStates::Airport || at == MenuStates::Jungle || at == MenuStates::Water || at == MenuStates::Sky;
-    if (at != MenuStates::loading && !inWorld) return;
+    if (at != MenuStates::loading && !inWorld) {
+        // Whatever was written before, the main menu is what shows: the back action starts from it.
+        MenuPanels::Set(MenuStates::mainMenu, MenuStates::mainMenu);
+        eng::Log::Info("menu: main menu");
+        return;
+    }
     if (auto *levels = FindObjectOfType<MainLevelSelect>(true)) levels->ReturnToWorld();
 }
 

@@ -11,7 +11,8 @@
 // When enabled it hides every rider preview of the rider selection. When the scene opens after a
 // level that was started from its level selection (the current menu is still that world, or "loading"
 // after the control mode choice), it opens on that world (MainLevelSelect::ReturnToWorld), the stars
-// of the level just ridden in view.
+// of the level just ridden in view. Otherwise the main menu shows, and the state says so (current and
+// previous: the main menu), whatever a visit before left in it.
 #pragma once
 
 #include "game/framework/Kest.h"

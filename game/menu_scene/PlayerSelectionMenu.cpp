@@ -6,6 +6,7 @@
 #include "game/menu_scene/TotalCurrency.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 
@@ -71,6 +72,7 @@ void PlayerSelectionMenu::OnEnable() {
     MenuPanels::SetActive(PurchacePopUp, false);
     MenuPanels::SetActive(InsufficientFundPopUp, false);
     MenuPanels::SetActive(SelectionMenu, true);
+    Log::Info("menu: riders ({} on show)", playerIndex);
 }
 
 void PlayerSelectionMenu::limitBoundsForIndex() {
@@ -137,6 +139,7 @@ void PlayerSelectionMenu::OnPlayerConfirmation() {
         TotalCurrency::Static->SubtractCurrency(price);
     else
         Prefs::SetInt(Keys::TotalCurrency, Prefs::GetInt(Keys::TotalCurrency) - price);
+    Log::Info("menu: rider {} bought for {}", playerIndex, price);
     updateInfo();
 }
 

@@ -9,18 +9,25 @@
 #include "game/framework/KestEvents.h"
 #include "game/framework/MenuStates.h"
 #include "game/framework/SaveKeys.h"
+#include "game/framework/game_data.h"
+#include "game/front_end/game_starter.h"
+#include "game/menu_scene/LevelNames.h"
 #include "game/menu_scene/LevelUnLocker.h"
 #include "game/menu_scene/Loading.h"
 #include "game/menu_scene/TotalCurrency.h"
 #include "game/menu_scene/WatchVideoToGetCoins.h"
 #include "game/framework/GameStatics.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
@@ -516,4 +523,121 @@ TEST_F(MenuScene, QuittingAndStartingAgainKeepsEverything) {
     EXPECT_TRUE(Card(2)->IsOpen());
     ResetEngine();
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+/// The world level scenes shipped, with their level numbers.
+std::vector<std::pair<std::string, int>> WorldScenes() {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto &e : std::filesystem::directory_iterator(std::filesystem::path(Content::Root()) / "scenes")) {
+        const std::string name = e.path().stem().string();
+        if (int n = LevelNames::LevelOfScene(name); n > 0) out.emplace_back(name, n);
+    }
+    std::sort(out.begin(), out.end(), [](auto &a, auto &b) { return a.second < b.second; });
+    return out;
+}
+
+/// Puts the bike into the finish gate of the level built, as a ride that reaches it does.
+bool FinishTheRide(MenuFixture &f) {
+    auto *s = FindObjectOfType<game_starter>();
+    GameObject *player = FindWithTag("Player");
+    if (!s || !s->levelRoot || !player) return false;
+    std::vector<Transform *> todo{s->levelRoot->transform()};
+    Transform *gate = nullptr;
+    while (!todo.empty() && !gate) {
+        Transform *t = todo.back();
+        todo.pop_back();
+        if (t->gameObject()->name().find("LevelComplete") != std::string::npos) gate = t;
+        for (Transform *c : t->children()) todo.push_back(c);
+    }
+    if (!gate) return false;
+    auto *rb = player->GetComponent<Rigidbody>();
+    rb->SetPosition(gate->position());
+    rb->SetVelocity({2, 0, 0});
+    return f.StepUntil([] {
+        GameObject *won = Find("LevelWonPanel");
+        return won && won->activeInHierarchy();
+    });
+}
+
+} // namespace
+
+TEST_F(MenuScene, EveryWorldLevelRidesItsLevelWithTheMenusRider) {
+    const auto scenes = WorldScenes();
+    ASSERT_FALSE(scenes.empty());
+    int previous = 0;
+    for (const auto &[scene, level] : scenes) {
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(level, previous + 1) << "the world levels cover the catalogue in order";
+        previous = level;
+        store().DeleteAll();
+        Prefs::SetInt(Keys::PlayerIndex, 2);
+        Prefs::SetInt(Keys::Player_Pucharse_status_of_(2), 1);
+        GameStatics::ResetAll();
+        LoadScene(scene);
+        Step(2);
+        auto *starter = FindObjectOfType<game_starter>();
+        ASSERT_NE(starter, nullptr);
+        EXPECT_EQ(starter->levelBuilt, level);
+        EXPECT_EQ(game_data::Instance()->level_no, level);
+        GameObject *player = FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        std::vector<MeshRenderer *> meshes;
+        player->GetComponentsInChildren(meshes, true);
+        bool third = false;
+        for (MeshRenderer *m : meshes) third = third || m->mesh.path.rfind("bike:3:", 0) == 0;
+        EXPECT_TRUE(third) << "the third rider (bought and chosen in the menu) rides";
+    }
+}
+
+TEST_F(MenuScene, ThePauseCardsHomeInAWorldLevelLeadsBackToItsWorld) {
+    Open();
+    ToWorlds();
+    Press("Jungle");
+    const int first = LevelNames::LevelOfScene("Forest" + Find("JunglePanel")->GetComponentInChildren<LevelUnLocker>()->gameObject()->name());
+    const std::string scene = "ForestLevel_" + std::to_string(first);
+    Press(scene);
+    ASSERT_TRUE(StepUntilScene(scene));
+    Step(2);
+    Tap("TapToPlay");
+    Step(5);
+    Tap("Pause");
+    ASSERT_TRUE(Shows("PausePanel"));
+    Tap("Mainmenu");
+    ASSERT_TRUE(StepUntilScene("MainMenu")) << "the pause card's home goes to the menu scene now that it exists";
+    Step(1);
+    Settle();
+    EXPECT_EQ(Screens(), "JunglePanel");
+    EXPECT_FALSE(Card(first)->awardedStars) << "left unfinished: no stars";
+}
+
+TEST_F(MenuScene, NextOnAWorldLevelsWonCardRidesTheWorldsNextLevelThenGoesBackToTheMenu) {
+    const auto scenes = WorldScenes();
+    std::vector<std::pair<std::string, int>> airport;
+    for (const auto &s : scenes)
+        if (s.first.rfind("AirportLevel_", 0) == 0) airport.push_back(s);
+    ASSERT_GE(airport.size(), 2u);
+    LoadScene(airport[0].first);
+    Step(2);
+    Tap("TapToPlay");
+    ASSERT_TRUE(FinishTheRide(*this));
+    StepSeconds(0.3);
+    EXPECT_GE(Prefs::GetInt(Keys::Level_(airport[0].second)), 1) << "a finish always earns a star";
+    Tap("Next");
+    ASSERT_TRUE(StepUntilScene(airport[1].first));
+    EXPECT_EQ(Prefs::GetString(Keys::LevelName), airport[1].first);
+    // The world's last level: Next goes back to the menu, on this world.
+    Menus::currentMenu = MenuStates::Airport;
+    Menus::previousMenu = MenuStates::LevelSelection;
+    LoadScene(airport.back().first);
+    Step(2);
+    Tap("TapToPlay");
+    ASSERT_TRUE(FinishTheRide(*this));
+    StepSeconds(0.3);
+    Tap("Next");
+    ASSERT_TRUE(StepUntilScene("MainMenu"));
+    Step(1);
+    Settle();
+    EXPECT_EQ(Screens(), "AirportPanel");
 }

@@ -246,19 +246,20 @@ TEST_F(Round, TheTutorialShowsOnTheFirstFiveStartsOnly) {
     EXPECT_FALSE(Shown("TutorialPanel"));
 }
 
-TEST_F(Round, HomeGoesToTheLevelScreenUntilTheMenusExist) {
+TEST_F(Round, TheMainMenuButtonsLeaveForTheMenuScene) {
+    // The pause card's home and the won card's main-menu button lead to the second menu "MainMenu".
     Open(1);
     TapToPlay();
     Tap("Pause");
     Tap("Mainmenu");
-    EXPECT_TRUE(StepUntilScene("LevelPicker"));
+    EXPECT_TRUE(StepUntilScene("MainMenu"));
 
     Open(1);
     TapToPlay();
     ASSERT_TRUE(FinishNow());
     Step(6);
     Tap("MainMenu");
-    EXPECT_TRUE(StepUntilScene("LevelPicker"));
+    EXPECT_TRUE(StepUntilScene("MainMenu"));
 }
 
 // --- the reckoning at the end of a level --------------------------------------------------------------

@@ -10,6 +10,10 @@
 #     failed    level 6 ridden flat out (a record of full throttle): the failed card
 #   The pause card needs a key press: tools/play_session.sh takes it (docs/round_pause_*.png are its
 #   06_pause.png, from `tools/play_session.sh OUT 1280x720` and `... 1024x768`).
+#   docs/menu_<screen>.png       the menu scene "MainMenu" at 1280x720, each screen reached through its
+#                                buttons (coins, and stars on levels 1 to 3, set before it opens)
+#   docs/menu_session_*.png      the menu-scene play session's pictures (tools/play_session.sh
+#                                --menu-scene): the won card with the ride's stars, the world after it
 # Usage: tools/screenshots/make_docs.sh [BUILD_DIR]   (default: build; run tools/build.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -36,4 +40,6 @@ for size in 1280x720 1024x768; do
 done
 THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/engine/render/test_engine_render_scene" \
   --gtest_filter=SceneScreenshot.NineScriptsDrawThroughTheUiText
-ls -l docs/screenshot_*.png docs/round_*.png
+THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/menu_scene/test_game_menu_scene_shots" \
+  --gtest_filter=MenuPictures.EveryScreenAsAPlayerReachesIt
+ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,6 +46,17 @@ struct Output {
         std::filesystem::create_directories(p.parent_path());
         std::ofstream f(p, std::ios::binary);
         f << text;
+    }
+    /// A generated file that the generator no longer makes (a world level of a level that moved or is
+    /// gone): removed, or reported by --check.
+    void Remove(const std::filesystem::path &inPath) {
+        const std::string shown = std::filesystem::relative(inPath, root).string();
+        if (check) {
+            std::fprintf(stderr, "contentgen: %s is no longer generated (run tools/contentgen)\n", shown.c_str());
+            ++differences;
+            return;
+        }
+        std::filesystem::remove(inPath);
     }
 };
 
@@ -75,7 +88,16 @@ int main(int argc, char **argv) {
         out.Write("prefabs/ui/LevelCard.json", LevelCardPrefab());
         out.Write("prefabs/ui/WorldCard.json", WorldCardPrefab());
         out.Write("scenes/MainMenu.json", MenuScene(desc));
-        for (const auto &[scene, level] : WorldLevelScenes(desc)) out.Write("scenes/" + scene + ".json", WorldLevelScene(level));
+        std::set<std::string> worldScenes;
+        for (const auto &[scene, level] : WorldLevelScenes(desc)) {
+            out.Write("scenes/" + scene + ".json", WorldLevelScene(level));
+            worldScenes.insert(scene + ".json");
+        }
+        const std::regex worldScene("(Airport|Forest|Water)Level_[0-9]+\\.json");
+        for (const auto &e : std::filesystem::directory_iterator(out.root / "scenes")) {
+            const std::string name = e.path().filename().string();
+            if (std::regex_match(name, worldScene) && !worldScenes.count(name)) out.Remove(e.path());
+        }
     } catch (std::exception &e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;

@@ -1,9 +1,12 @@
 #include "game/RegisterGame.h"
 
 #include "game/art/RegisterArt.h"
+#include "game/audio/BgMusicHandler.h"
+#include "game/audio/GameManager1.h"
 #include "game/audio/RegisterGameAudioTypes.h"
 #include "game/audio/SoundController.h"
 #include "game/dev/RegisterGameDevTypes.h"
+#include "game/framework/AdvertOnScreen.h"
 #include "game/framework/Kest.h"
 #include "game/framework/KestButton.h"
 #include "game/framework/KestEvents.h"
@@ -16,6 +19,7 @@
 #include "game/hud/INGameUI.h"
 #include "game/hud/RegisterGameHudTypes.h"
 #include "game/menu_scene/RegisterGameMenuSceneTypes.h"
+#include "game/ride/CurveController.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RegisterGameRideTypes.h"
 
@@ -41,4 +45,8 @@ void RegisterGame() {
     INGameUI::RegisterStatics();
     game_starter::RegisterStatics();
     RegisterGameMenuSceneStatics();
+    GameManager1::RegisterStatics();
+    BgMusicHandler::RegisterStatics();
+    AdvertOnScreen::RegisterStatics();
+    CurveController::RegisterStatics();
 }

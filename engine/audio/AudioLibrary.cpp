@@ -19,8 +19,11 @@ AudioClipPtr AudioLibrary::Get(std::string_view inName) {
         return nullptr;
     }
     mClips.emplace(std::string(inName), clip);
+    ++mMade;
     return clip;
 }
+
+bool AudioLibrary::Prepare(std::string_view inName) { return Get(inName) != nullptr; }
 
 bool AudioLibrary::IsCached(std::string_view inName) const { return mClips.find(inName) != mClips.end(); }
 

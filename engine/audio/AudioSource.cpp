@@ -39,14 +39,16 @@ AudioSource::~AudioSource() {
 void AudioSource::Awake() {
     if (AudioDevice *d = Device()) {
         mVoice = d->CreateVoice();
-        if (!mClip && clip.IsSet()) mClip = clip.Get();
+        // A clip already made is bound now; one not made yet is made when the source first plays
+        // (scenes prepare what they will play while they load: AudioLibrary::Prepare).
+        if (!mClip && clip.IsSet() && AudioLibrary::Shared().IsCached(clip.path)) mClip = clip.Get();
         d->SetClip(mVoice, mClip);
         Apply();
     }
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && !HasStarted() && mClip) Play();
+    if (playOnAwake && !HasStarted() && (mClip || clip.IsSet())) Play();
 }
 
 void AudioSource::OnDisable() {

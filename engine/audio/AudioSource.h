@@ -4,6 +4,9 @@
 // A source plays its clip (looping or once), or one-shots layered on top of it. Disabling the source
 // (or deactivating its object) stops it; enabling it again does not restart it. Without an
 // AudioSystem (tools) sources do nothing. Clips are named sounds of the AudioLibrary (Synth.h registers them).
+// A source binds its clip when it is created only if the library has made it already; otherwise the
+// clip is made when the source first plays, so a scene prepares (AudioLibrary::Prepare) what it will
+// play while it loads. currentClip() stays empty until then.
 // `AudioListener` is the global output volume.
 #pragma once
 

@@ -21,8 +21,10 @@ void RegisterSounds() {
     Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine);
     for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin", "CheckPoint", "Respawn"})
         Register({cue, SynthClipKind::Cue, false}, &MakeCue);
+    for (const char *voice : {"AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover"})
+        Register({voice, SynthClipKind::Cue, false}, &MakeAmbience);
     for (const char *song : {"AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music2",
-                             "BG_Music3", "BG_Music4", "BG_Music5"})
+                             "BG_Music3", "BG_Music4", "BG_Music5", "FightingBgMusic", "BoxingRingFightBgMusic"})
         Register({song, SynthClipKind::Music, true}, &MakeMusic);
 }
 

@@ -1,9 +1,11 @@
 #include "game/audio/SoundController.h"
 
+#include "game/audio/GameManager1.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/SaveKeys.h"
 
+#include "engine/audio/AudioLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -47,6 +49,12 @@ void SoundController::CollectChildSources() {
 }
 
 void SoundController::Awake() {
+    // The cues and the engine note are made while the scene loads, so the first crash or finish of a
+    // ride does not stop a frame to make its sound. Music is prepared by whoever picks it.
+    for (const SoundsAndName &e : SingleShotSounds)
+        if (e.clip.IsSet()) AudioLibrary::Shared().Prepare(e.clip.path);
+    if (const AudioSource *engine = _engineSound.Get(); engine && engine->clip.IsSet())
+        AudioLibrary::Shared().Prepare(engine->clip.path);
     if (loopSounds.size() < 4) CollectChildSources();
     if (audioSources.size() < 5)
         for (int i = 0; i < 6; ++i) audioSources.emplace_back(gameObject()->AddComponent<AudioSource>());
@@ -85,12 +93,16 @@ void SoundController::playSingleShotSoundFromName(const Sender &obj, const KestE
             if (!audioSources.empty())
                 if (AudioSource *last = audioSources.back().Get()) {
                     last->PlayOneShot(clip);
-                    last->SetVolume(e.volume);
+                    last->SetVolume(AtSoundLevel(e.volume));
                 }
         } else {
-            PlaySingleSoundFromAuidoSourceList(clip, e.volume);
+            PlaySingleSoundFromAuidoSourceList(clip, AtSoundLevel(e.volume));
         }
     }
+}
+
+float SoundController::AtSoundLevel(float inVolume) {
+    return Clamp01(inVolume * GameManager1::Gain(GameManager1::sound_volume));
 }
 
 void SoundController::PlaySingleSoundFromAuidoSourceList(const AudioClipPtr &clip, float volume) {

@@ -2,6 +2,8 @@
 // they ask for sounds by name through the event hub (one-shots, loop start and stop, global on/off)
 // and this answers: a pool of sources for one-shots and one looping source per loop, found by a
 // substring match on names. The engine source it publishes in `engineSound` is the bike's engine note.
+// It makes its cues and the engine note when it is created (the scene's load), and plays one-shots
+// at their table volume scaled by the player's sound level (unchanged at the first-launch level).
 #pragma once
 
 #include "game/framework/KestEvent.h"
@@ -57,6 +59,9 @@ public:
     void PlaySingleSoundFromAuidoSourceList(const eng::AudioClipPtr &clip, float volume);
     void SetUpData();
     void StopSounds() {}
+
+    /// A table volume at the player's sound level (GameManager1::Gain), clipped at full scale.
+    static float AtSoundLevel(float inVolume);
 
 private:
     void CollectChildSources();

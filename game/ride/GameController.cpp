@@ -8,6 +8,7 @@
 #include "game/ride/LevelTemplate.h"
 #include "game/ride/bikeController.h"
 
+#include "engine/audio/AudioLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -108,16 +109,23 @@ void GameController::CallAwake() {
     }
 
     // 6. Level music by the world of the level built into the scene, else by the scene's name. Every
-    // level rides in "Airport_1", whose name alone gave every world the airport music.
+    // level rides in "Airport_1", whose name alone gave every world the airport music. The music is
+    // made here, while the level loads (the clip registry's prepare), so its first play costs no
+    // ride frame.
     LevelName = Engine::Get().scenes().GetActiveScene().name;
     std::string world = LevelName;
     if (LevelTemplate *level = FindObjectOfType<LevelTemplate>(); level && !level->world.empty()) world = level->world;
+    const char *music = nullptr;
     if (world.find("Airport") != std::string::npos)
-        PlayLoopSpound("AirportLevel");
+        music = "AirportLevel";
     else if (world.find("Forest") != std::string::npos)
-        PlayLoopSpound("ForestLevel");
+        music = "ForestLevel";
     else if (world.find("Water") != std::string::npos)
-        PlayLoopSpound("WaterLevel");
+        music = "WaterLevel";
+    if (music) {
+        AudioLibrary::Shared().Prepare(music);
+        PlayLoopSpound(music);
+    }
 }
 
 void GameController::OnGameComplete(const Sender &, const KestEventArgs &) {

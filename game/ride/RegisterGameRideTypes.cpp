@@ -3,6 +3,7 @@
 #include "game/audio/RegisterGameAudioTypes.h"
 #include "game/framework/RegisterGameFrameworkTypes.h"
 #include "game/ride/CameraController.h"
+#include "game/ride/CurveController.h"
 #include "game/ride/GameController.h"
 #include "game/ride/InputController.h"
 #include "game/ride/LevelTemplate.h"
@@ -11,6 +12,7 @@
 #include "game/ride/TrackSegment.h"
 #include "game/ride/Tutorial.h"
 #include "game/ride/bikeController.h"
+#include "game/ride/curveMove.h"
 
 #include "engine/core/TypeInfo.h"
 
@@ -32,4 +34,6 @@ void RegisterGameRideTypes() {
     TypeRegistry::Add<TrackSegment>();
     TypeRegistry::Add<Tutorial>();
     TypeRegistry::Add<bikeController>();
+    TypeRegistry::Add<CurveController>();
+    TypeRegistry::Add<curveMove>();
 }

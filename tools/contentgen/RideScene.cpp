@@ -1,5 +1,5 @@
-// The ride scene "Airport_1": camera, light, level controller, the round's behaviours (level starter,
-// tutorial, HUD, results overlay) and its UI: the HUD with the touch controls, the tap-to-play panel
+// The ride scene "Airport_1": camera, light, the world's bend, the airport's voice-overs, level
+// controller, the round's behaviours (level starter, tutorial, HUD, results overlay) and its UI: the HUD with the touch controls, the tap-to-play panel
 // with the tutorial card, and the pause, won, failed, rate-us, doubled-coins and loading panels.
 //
 // UI is built from the prefabs under prefabs/ui/ (Card, Button, IconButton, Tile, Stat, Title,
@@ -212,6 +212,26 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     json layers = Obj("PhysicsLayers");
     Add(layers, {{"type", "CollisionLayers"}, {"ignore", {{{"a", 8}, {"b", 9}}}}});
     objects.push_back(layers);
+    // The curved horizon. The bend starts beyond the bike (the ride camera sits about 12 m from it),
+    // so the bike and the ground under it are drawn where physics has them; the next twenty metres
+    // of track move by centimetres, the hills and the far track roll away. Values in the content notes.
+    json curve = Obj("CurveController");
+    Add(curve, {{"type", "CurveController"},
+                {"EndX", 0.0005},
+                {"EndY", 0.0015},
+                {"SpeedToChange", 0.15},
+                {"TimeToChange", 12},
+                {"Distance", 16}});
+    objects.push_back(curve);
+    // The airport around the track: now and then an announcement, the tower on the radio, a jet
+    // overhead. Sound effects, so the sound switch and level govern it. The rotation never reaches
+    // the last entry, which therefore repeats the first.
+    json voices = Obj("AirportVoiceOvers");
+    Add(voices, {{"type", "AudioSource"}, {"volume", 0.3}});
+    Add(voices, {{"type", "music_sound_on_off"}, {"isMusic", false}});
+    Add(voices, {{"type", "Sounds_Manager_NEW"},
+                 {"BG_VoiceOvers", {"AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover", "AirportChime"}}});
+    objects.push_back(voices);
     json gc = Obj("GameController", gcId);
     Add(gc, {{"type", "GameController"},
              {"SoundControllerblueprint", "prefabs/SoundController.json"},

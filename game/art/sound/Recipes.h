@@ -21,7 +21,11 @@ inline constexpr float kEngineFundamentalHz = 80.0f;
 std::vector<float> MakeEngineSound(uint32_t inSeed);
 /// One-shot cues: "Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin".
 std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed);
-/// Music loops: "AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1".."BG_Music5".
+/// Background voice-overs of the airport: "AirportChime", "AirportAnnouncement", "AirportTowerRadio",
+/// "JetFlyover".
+std::vector<float> MakeAmbience(std::string_view inName, uint32_t inSeed);
+/// Music loops: "AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1".."BG_Music5",
+/// "FightingBgMusic", "BoxingRingFightBgMusic".
 std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed);
 /// The description behind a music loop, and the seed its melody is composed from.
 std::optional<eng::synth::SongDesc> FindSong(std::string_view inName);

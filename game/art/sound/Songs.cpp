@@ -1,4 +1,4 @@
-// The game's music: nine short loops, each a song description for the arranger. Tempo, key, groove
+// The game's music: eleven short loops, each a song description for the arranger. Tempo, key, groove
 // and instruments give each its mood; the seed composes the melody.
 #include "game/art/sound/Recipes.h"
 
@@ -210,11 +210,57 @@ SongDesc BgMusic5() { // bouncy and bright: Bb major, root-fifth bass, organ ska
     return s;
 }
 
+SongDesc FightingBgMusic() { // a fight about to start: E phrygian-flavoured minor, pounding toms-like kicks, brass hits
+    SongDesc s;
+    s.name = "FightingBgMusic";
+    s.bpm = 146.0f;
+    s.root = 52;
+    s.scale = ScaleKind::HarmonicMinor;
+    s.progression = {0, 0, 5, 4, 0, 0, 3, 4};
+    s.bass = I::SynthBass;
+    s.bassStyle = BassStyle::Octaves;
+    s.chords = I::Brass;
+    s.chordStyle = ChordStyle::Stabs;
+    s.padUnder = true;
+    s.lead = I::Lead;
+    s.leadBusy = 0.65f;
+    s.drums = {"x..x..x.x..x..x.", "....x.......x...", "x.x.x.x.x.x.x.x.", nullptr, "....x.......x..."};
+    s.fill = {"x..x..x.x.x.x.xx", "....x.......xxxx"};
+    s.chordLevel = 0.4f;
+    s.echo = 0.2f;
+    return s;
+}
+
+SongDesc BoxingRingFightBgMusic() { // ringside swagger: C minor funk, organ stabs, swung hats, a bell on the round
+    SongDesc s;
+    s.name = "BoxingRingFightBgMusic";
+    s.bpm = 98.0f;
+    s.root = 48;
+    s.scale = ScaleKind::Minor;
+    s.progression = {0, 0, 3, 4, 0, 0, 5, 4};
+    s.sevenths = true;
+    s.bass = I::Bass;
+    s.bassStyle = BassStyle::Syncopated;
+    s.chords = I::Organ;
+    s.chordStyle = ChordStyle::Stabs;
+    s.lead = I::Brass;
+    s.leadBusy = 0.4f;
+    s.leadOctave = 1;
+    s.drums = {"x.....x...x.....", "....x.......x...", "xoxoxoxoxoxoxoxo", nullptr, nullptr, "..x...x...x...x."};
+    s.fill = {nullptr, "....x.......x.xx"};
+    s.swing = 0.2f;
+    s.chordLevel = 0.45f;
+    s.leadLevel = 0.5f;
+    s.echo = 0.2f;
+    return s;
+}
+
 } // namespace
 
 std::optional<SongDesc> FindSong(std::string_view inName) {
-    SongDesc (*const songs[])() = {MainMenuBG, AirportLevel, ForestLevel, WaterLevel, BgMusic1,
-                                   BgMusic2,   BgMusic3,     BgMusic4,    BgMusic5};
+    SongDesc (*const songs[])() = {MainMenuBG, AirportLevel, ForestLevel,     WaterLevel,
+                                   BgMusic1,   BgMusic2,     BgMusic3,        BgMusic4,
+                                   BgMusic5,   FightingBgMusic, BoxingRingFightBgMusic};
     for (auto make : songs) {
         SongDesc s = make();
         if (inName == s.name) return s;

@@ -127,15 +127,19 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryClip, ::testing::ValuesIn(Synth::Catalo
                          [](const auto &inInfo) { return std::string(inInfo.param.name); });
 
 TEST(Synth, CatalogueHoldsEveryNameTheGameAsksFor) {
-    const char *expected[] = {"EngineSound", "Click",       "GameComplete", "ObstacleHit", "PlayerDeath",
-                              "GameOver",    "GameEnd",     "Coin",         "AirportLevel", "ForestLevel",
-                              "WaterLevel",  "MainMenuBG",  "BG_Music1",    "BG_Music2",   "BG_Music3",
-                              "BG_Music4",   "BG_Music5",   "CheckPoint",   "Respawn"};
+    const char *expected[] = {"EngineSound",  "Click",        "GameComplete",        "ObstacleHit",
+                              "PlayerDeath",  "GameOver",     "GameEnd",             "Coin",
+                              "AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover",
+                              "AirportLevel", "ForestLevel",  "WaterLevel",          "MainMenuBG",
+                              "BG_Music1",    "BG_Music2",    "BG_Music3",           "BG_Music4",
+                              "BG_Music5",    "FightingBgMusic", "BoxingRingFightBgMusic", "CheckPoint",
+                              "Respawn"};
     for (const char *name : expected) {
         const SynthClipInfo *info = Synth::Find(name);
         ASSERT_NE(info, nullptr) << name;
-        const bool shouldLoop = std::string_view(name) == "EngineSound" || std::string_view(name).find("Level") != std::string_view::npos ||
-                                std::string_view(name).starts_with("BG_") || std::string_view(name) == "MainMenuBG";
+        const std::string_view n = name;
+        const bool shouldLoop = n == "EngineSound" || n.find("Level") != std::string_view::npos || n.starts_with("BG_") ||
+                                n == "MainMenuBG" || n.ends_with("BgMusic");
         EXPECT_EQ(info->loop, shouldLoop) << name;
     }
     EXPECT_EQ(Synth::Catalogue().size(), std::size(expected));
@@ -172,7 +176,7 @@ TEST(Synth, MusicLoopsHaveBassChordsAndMelodyAndEachItsOwnTempo) {
         EXPECT_GT(*hi, 1.5f * *lo) << info.name << " is static";
         lengths.insert(int(s.size() / 441)); // to 10 ms
     }
-    EXPECT_EQ(lengths.size(), 9u) << "two music loops share a tempo";
+    EXPECT_EQ(lengths.size(), 11u) << "two music loops share a tempo";
 }
 
 TEST(EngineSound, FundamentalIsTheOneTheBikeIsTunedTo) {

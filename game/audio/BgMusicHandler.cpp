@@ -3,6 +3,7 @@
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestHelper.h"
 
+#include "engine/audio/AudioLibrary.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
@@ -25,7 +26,13 @@ std::string BgMusicHandler::LoopName(int inNumber) { return "BG_Music" + std::to
 
 void BgMusicHandler::PlayRandomLoop() { PlayLoopSpound(LoopName(KestHelper::RandomRange(1, kLoops + 1))); }
 
-void BgMusicHandler::Start() { PlayRandomLoop(); }
+void BgMusicHandler::Awake() {
+    // The first loop is drawn now and made while the scene loads; Start asks for it.
+    mFirst = KestHelper::RandomRange(1, kLoops + 1);
+    AudioLibrary::Shared().Prepare(LoopName(mFirst));
+}
+
+void BgMusicHandler::Start() { PlayLoopSpound(LoopName(mFirst)); }
 
 void BgMusicHandler::PlayOneBg() {
     const float now = Time::timeSinceLevelLoad();

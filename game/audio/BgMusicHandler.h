@@ -1,5 +1,6 @@
 // BgMusicHandler: background music for a scene whose sound object carries the five loops
-// "BG_Music1" to "BG_Music5". When it starts it asks for one of them at random; PlayOneBg() (bound to
+// "BG_Music1" to "BG_Music5". When it starts it asks for one of them at random (drawn and made while
+// the scene loads; the swaps' picks are made when they come); PlayOneBg() (bound to
 // a control or an animation event) swaps to another random one, at most once every 20 seconds of the
 // scene's time unless StopAllBG() silenced them all in between. The swap time and the "all stopped"
 // flag are shared by every instance and last across scenes.
@@ -24,6 +25,7 @@ public:
     /// Lists the two above with GameStatics.
     static void RegisterStatics();
 
+    void Awake() override;
     void Start() override;
     void PlayOneBg();
     void StopAllBG();
@@ -33,4 +35,5 @@ public:
 
 private:
     void PlayRandomLoop();
+    int mFirst = 1;
 };

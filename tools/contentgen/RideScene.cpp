@@ -1,6 +1,7 @@
 // The ride scene "Airport_1": camera, light, the world's bend, the airport's voice-overs, level
-// controller, the round's behaviours (level starter, tutorial, HUD, results overlay) and its UI: the HUD with the touch controls, the tap-to-play panel
-// with the tutorial card, and the pause, won, failed, rate-us, doubled-coins and loading panels.
+// controller, the round's behaviours (level starter, tutorial, HUD, results overlay) and its UI: the
+// HUD with the touch controls, the tap-to-play panel with the tutorial card, and the pause (with the
+// sound settings), won, failed, rate-us, doubled-coins and loading panels.
 //
 // UI is built from the prefabs under prefabs/ui/ (Card, Button, IconButton, Tile, Stat, Title,
 // Caption, Badge, TouchButton), so a look lives in its prefab; this file says where each piece goes

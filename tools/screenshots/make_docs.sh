@@ -3,6 +3,7 @@
 #   docs/screenshot_level.png    level 3 ridden by the autopilot, frame 330 (fixed frame time)
 #   docs/screenshot_scripts.png  the nine scripts drawn through the UI's Text path
 #   docs/screenshot_picker.png   the developer level screen
+#   docs/screenshot_curved_world.png  level 3 at 5 s, bent at the level's amplitude (top) and flat
 #   docs/round_<what>_<W>x<H>.png, at 1280x720 (16:9) and 1024x768 (4:3), the level round:
 #     tutorial  the first start: TAP TO PLAY and the tutorial card under the rider
 #     hud       level 3 ridden by the autopilot, frame 330: the clock, the counter, speaker and pause
@@ -42,4 +43,6 @@ THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/engine/render/test_engine_render_sce
   --gtest_filter=SceneScreenshot.NineScriptsDrawThroughTheUiText
 THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/menu_scene/test_game_menu_scene_shots" \
   --gtest_filter=MenuPictures.EveryScreenAsAPlayerReachesIt
+THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/ride/test_game_ride" \
+  --gtest_filter=CurvedWorldPicture.InTheLevelTheDistanceBendsAndTheBikeStaysOnItsGround
 ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png

@@ -2,6 +2,7 @@
 // object (prefabs/SoundController.json) ship them: the two switches and the two sliders are saved
 // from the player's taps and drags, drawn from what is saved, and followed by the music, the engine
 // note and the one-shots, heard on the null audio device.
+#include "AllocationCounter.h"
 #include "GameFixture.h"
 
 #include "game/audio/GameManager1.h"
@@ -234,4 +235,21 @@ TEST_F(SoundSettings, TheVictoryClipPlaysOnMusicFollowersOnly) {
     EXPECT_EQ(GainOf("GameComplete"), -1.0f);
     ObjAny("Music")->GetComponent<music_sound_on_off>()->stop_ingame_play_vic();
     EXPECT_EQ(device().ActiveOneShots(Source("Music")->voice()), 1);
+}
+
+TEST_F(SoundSettings, FollowingTheSettingsEveryFrameCostsNoAllocation) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Curve", "components": [{"type": "CurveController", "EndX": 0.001, "EndY": 0.001}]},
+      {"prefab": "prefabs/SoundController.json"},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"prefab": "prefabs/ui/SoundSettings.json"}]}]})");
+    Prefs::SetString(Keys::Music, "no");
+    Prefs::SetString(Keys::Sound, "yes");
+    KestEvents::PlayLoopSound.Raise("AirportLevel");
+    KestEvents::PlayLoopSound.Raise("EngineSound");
+    Step(60);
+    test::AllocationCounter counter;
+    Step(120);
+    EXPECT_EQ(counter.Count(), 0u) << "the followers, the toggles' redraw and the bend allocate per frame";
 }

@@ -187,15 +187,13 @@ TEST_F(CurvedWorldPicture, InTheLevelTheDistanceBendsAndTheBikeStaysOnItsGround)
     EXPECT_GT(Changed(bent, flat, 0, 0, kW, kH * 2 / 3), 0.02) << "no bend to see";
 
     if (const char *dir = std::getenv("THROTTLE_SHOT_DIR")) {
-        // Bent on top, flat below, at half size: one picture that shows what the bend does.
+        // Bent on top, flat below, a white line between: one picture that shows what the bend does.
         Bitmap both;
-        both.Resize(kW / 2, kH);
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW / 2; ++x) {
-                const Bitmap &src = y < kH / 2 ? bent : flat;
-                const uint8_t *from = src.Pixel(x * 2, (y % (kH / 2)) * 2);
-                std::copy(from, from + 4, both.Pixel(x, y));
-            }
+        both.Resize(kW, 2 * kH + 4, {255, 255, 255, 255});
+        for (int y = 0; y < kH; ++y) {
+            std::copy(bent.Pixel(0, y), bent.Pixel(0, y) + kW * 4, both.Pixel(0, y));
+            std::copy(flat.Pixel(0, y), flat.Pixel(0, y) + kW * 4, both.Pixel(0, kH + 4 + y));
+        }
         std::string err;
         EXPECT_TRUE(SavePng(std::string(dir) + "/screenshot_curved_world.png", both, &err)) << err;
     }

@@ -6,7 +6,6 @@
 // screenshot_curved_world.png.
 #include "RideFixture.h"
 
-#include "game/dev/RideSession.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestHelper.h"
 #include "game/ride/CurveController.h"

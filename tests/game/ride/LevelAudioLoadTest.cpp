@@ -6,7 +6,6 @@
 
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideRecord.h"
-#include "game/dev/RideSession.h"
 #include "game/framework/GameStatics.h"
 #include "game/framework/KestEvents.h"
 #include "game/framework/game_data.h"
@@ -14,6 +13,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 using namespace eng;
@@ -48,16 +48,18 @@ TEST_F(LevelAudioLoad, TheLevelsSoundsAreMadeBeforeItsFirstFrameAndNoneDuringThe
     EXPECT_TRUE(Playing("AirportLevel")) << "the level's music is on from the load";
     const int made = lib.MadeCount();
 
-    // The player's tap, then a ride with the autopilot, a crash and the finish's cues, long enough
-    // for the voice-overs to take several turns.
+    // The player's tap on TAP TO PLAY, then a ride with the autopilot, a crash and the finish's cues,
+    // long enough for the voice-overs to take several turns.
     GameObject *runner = GameObject::Create("RideRunner");
     runner->AddComponent<RideWatch>();
     runner->AddComponent<Autopilot>();
     Step(1);
-    PointerDown({640, 360});
+    const Vec2 tap = ScreenPointOf("TapToPlay");
+    PointerDown(tap);
     Step(1);
-    PointerUp({640, 360});
-    ASSERT_TRUE(FindObjectOfType<RideSession>()->started);
+    PointerUp(tap);
+    Step(1);
+    ASSERT_EQ(Time::timeScale(), 1.0f) << "the tap started the ride";
     for (int i = 0; i < 60 * 35; ++i) Step(1);
     for (const char *cue : {"ObstacleHit", "PlayerDeath", "GameOver", "GameComplete", "GameEnd", "Coin"})
         KestEvents::PlaySingleShotSound.Raise(cue);

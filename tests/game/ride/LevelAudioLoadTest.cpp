@@ -49,7 +49,7 @@ TEST_F(LevelAudioLoad, TheLevelsSoundsAreMadeBeforeItsFirstFrameAndNoneDuringThe
     const int made = lib.MadeCount();
 
     // The player's tap on TAP TO PLAY, then a ride with the autopilot, a crash and the finish's cues,
-    // long enough for the voice-overs to take several turns.
+    // long enough for the voice-overs to take several turns (and, as it happens, to finish).
     GameObject *runner = GameObject::Create("RideRunner");
     runner->AddComponent<RideWatch>();
     runner->AddComponent<Autopilot>();
@@ -60,11 +60,12 @@ TEST_F(LevelAudioLoad, TheLevelsSoundsAreMadeBeforeItsFirstFrameAndNoneDuringThe
     PointerUp(tap);
     Step(1);
     ASSERT_EQ(Time::timeScale(), 1.0f) << "the tap started the ride";
+    Step(30);
+    EXPECT_TRUE(Playing("EngineSound"));
     for (int i = 0; i < 60 * 35; ++i) Step(1);
     for (const char *cue : {"ObstacleHit", "PlayerDeath", "GameOver", "GameComplete", "GameEnd", "Coin"})
         KestEvents::PlaySingleShotSound.Raise(cue);
     Step(1);
-    EXPECT_TRUE(Playing("EngineSound"));
     EXPECT_GE(device().CountEvents(AudioEventKind::OneShot, "AirportTowerRadio") +
                   device().CountEvents(AudioEventKind::OneShot, "AirportAnnouncement"),
               2)

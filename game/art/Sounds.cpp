@@ -21,7 +21,7 @@ void RegisterSounds() {
     Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine);
     for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin", "CheckPoint", "Respawn"})
         Register({cue, SynthClipKind::Cue, false}, &MakeCue);
-    for (const char *voice : {"AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover"})
+    for (const char *voice : {"AirportChime", "AirportAnnounce", "AirportRadio", "JetFlyover"})
         Register({voice, SynthClipKind::Cue, false}, &MakeAmbience);
     for (const char *song : {"AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music2",
                              "BG_Music3", "BG_Music4", "BG_Music5", "FightingBgMusic", "BoxingRingFightBgMusic"})

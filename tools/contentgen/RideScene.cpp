@@ -231,7 +231,7 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     Add(voices, {{"type", "AudioSource"}, {"volume", 0.3}});
     Add(voices, {{"type", "music_sound_on_off"}, {"isMusic", false}});
     Add(voices, {{"type", "Sounds_Manager_NEW"},
-                 {"BG_VoiceOvers", {"AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover", "AirportChime"}}});
+                 {"BG_VoiceOvers", {"AirportChime", "AirportAnnounce", "AirportRadio", "JetFlyover", "AirportChime"}}});
     objects.push_back(voices);
     json gc = Obj("GameController", gcId);
     Add(gc, {{"type", "GameController"},

@@ -138,7 +138,7 @@ std::vector<float> AirportChime(Rng &ioRng) {
     return Finish(t, 0.3);
 }
 
-std::vector<float> AirportAnnouncement(Rng &ioRng) {
+std::vector<float> AirportAnnounce(Rng &ioRng) {
     // Ding-dong, then a calm announcement from far down the terminal.
     Track t(Frames(3.9), false);
     Chime(t, 0.02, {76.0f, 72.0f}, 0.4, 0.8f, ioRng);
@@ -153,7 +153,7 @@ std::vector<float> AirportAnnouncement(Rng &ioRng) {
     return Finish(t, 0.2);
 }
 
-std::vector<float> AirportTowerRadio(Rng &ioRng) {
+std::vector<float> AirportRadio(Rng &ioRng) {
     // A squelch, a clipped few words from the tower in a narrow radio band over hiss, and the squelch tail.
     const double length = 2.5;
     Track t(Frames(length), false);
@@ -215,8 +215,8 @@ std::vector<float> MakeAmbience(std::string_view inName, uint32_t inSeed) {
     for (char c : inName) h = (h ^ uint8_t(c)) * 16777619u;
     Rng rng(h);
     if (inName == "AirportChime") return AirportChime(rng);
-    if (inName == "AirportAnnouncement") return AirportAnnouncement(rng);
-    if (inName == "AirportTowerRadio") return AirportTowerRadio(rng);
+    if (inName == "AirportAnnounce") return AirportAnnounce(rng);
+    if (inName == "AirportRadio") return AirportRadio(rng);
     if (inName == "JetFlyover") return JetFlyover(rng);
     return {};
 }

@@ -21,7 +21,7 @@ inline constexpr float kEngineFundamentalHz = 80.0f;
 std::vector<float> MakeEngineSound(uint32_t inSeed);
 /// One-shot cues: "Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin".
 std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed);
-/// Background voice-overs of the airport: "AirportChime", "AirportAnnouncement", "AirportTowerRadio",
+/// Background voice-overs of the airport: "AirportChime", "AirportAnnounce", "AirportRadio",
 /// "JetFlyover".
 std::vector<float> MakeAmbience(std::string_view inName, uint32_t inSeed);
 /// Music loops: "AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1".."BG_Music5",

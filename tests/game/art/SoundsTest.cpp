@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryClip, ::testing::ValuesIn(Synth::Catalo
 TEST(Synth, CatalogueHoldsEveryNameTheGameAsksFor) {
     const char *expected[] = {"EngineSound",  "Click",        "GameComplete",        "ObstacleHit",
                               "PlayerDeath",  "GameOver",     "GameEnd",             "Coin",
-                              "AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover",
+                              "AirportChime", "AirportAnnounce", "AirportRadio", "JetFlyover",
                               "AirportLevel", "ForestLevel",  "WaterLevel",          "MainMenuBG",
                               "BG_Music1",    "BG_Music2",    "BG_Music3",           "BG_Music4",
                               "BG_Music5",    "FightingBgMusic", "BoxingRingFightBgMusic", "CheckPoint",

@@ -89,18 +89,18 @@ TEST_F(MusicHandlers, ASwapNeedsTwentySecondsSinceTheLastUnlessAllWasStopped) {
 TEST_F(MusicHandlers, VoiceOversPlayEveryTenSecondsInTheirRotation) {
     KestHelper::Seed(7);
     LoadSceneJson(R"({"objects": [{"name": "Voices", "components": [{"type": "AudioSource"},
-        {"type": "Sounds_Manager_NEW", "BG_VoiceOvers": ["AirportChime", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover", "Click"]}]}]})");
+        {"type": "Sounds_Manager_NEW", "BG_VoiceOvers": ["AirportChime", "AirportAnnounce", "AirportRadio", "JetFlyover", "Click"]}]}]})");
     Step(1);
     auto shots = OneShots();
     ASSERT_EQ(shots.size(), 1u) << "one clip at start";
-    EXPECT_TRUE(shots[0] == "AirportAnnouncement" || shots[0] == "AirportTowerRadio" || shots[0] == "JetFlyover")
+    EXPECT_TRUE(shots[0] == "AirportAnnounce" || shots[0] == "AirportRadio" || shots[0] == "JetFlyover")
         << "drawn from entries 1 to n-2: " << shots[0];
     StepSeconds(9.9);
     EXPECT_EQ(OneShots().size(), 1u) << "nothing before ten seconds";
     StepSeconds(40.2);
     shots = OneShots();
-    const std::vector<std::string> rotation = {"AirportAnnouncement", "AirportTowerRadio", "JetFlyover", "AirportChime",
-                                               "AirportAnnouncement"};
+    const std::vector<std::string> rotation = {"AirportAnnounce", "AirportRadio", "JetFlyover", "AirportChime",
+                                               "AirportAnnounce"};
     ASSERT_EQ(shots.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(shots.begin() + 1, shots.end()), rotation)
         << "1, 2, ..., n-2, then 0 again; the last entry is never reached";
@@ -108,9 +108,9 @@ TEST_F(MusicHandlers, VoiceOversPlayEveryTenSecondsInTheirRotation) {
 
 TEST_F(MusicHandlers, VoiceOversWaitWhileTheGameIsPausedAndStopForGoodWhenDisabled) {
     LoadSceneJson(R"({"objects": [{"name": "Voices", "components": [{"type": "AudioSource"},
-        {"type": "Sounds_Manager_NEW", "BG_VoiceOvers": ["AirportChime", "AirportAnnouncement"]}]}]})");
+        {"type": "Sounds_Manager_NEW", "BG_VoiceOvers": ["AirportChime", "AirportAnnounce"]}]}]})");
     Step(1);
-    ASSERT_EQ(OneShots(), std::vector<std::string>{"AirportAnnouncement"}) << "with two clips the first is entry 1";
+    ASSERT_EQ(OneShots(), std::vector<std::string>{"AirportAnnounce"}) << "with two clips the first is entry 1";
     Time::SetTimeScale(0.0f);
     StepSeconds(30.0);
     EXPECT_EQ(OneShots().size(), 1u) << "game time stands still";

@@ -41,7 +41,7 @@ TEST_F(LevelAudioLoad, TheLevelsSoundsAreMadeBeforeItsFirstFrameAndNoneDuringThe
     LoadScene("Airport_1");
     AudioLibrary &lib = AudioLibrary::Shared();
     for (const char *clip : {"AirportLevel", "EngineSound", "ObstacleHit", "PlayerDeath", "GameOver", "GameComplete",
-                             "GameEnd", "Click", "AirportAnnouncement", "AirportTowerRadio", "JetFlyover", "AirportChime"})
+                             "GameEnd", "Click", "AirportAnnounce", "AirportRadio", "JetFlyover", "AirportChime"})
         EXPECT_TRUE(lib.IsCached(clip)) << clip << " is not made by the end of the load";
     for (const char *song : {"ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music5"})
         EXPECT_FALSE(lib.IsCached(song)) << song << ": the sound object carries it, the level does not play it";
@@ -66,8 +66,8 @@ TEST_F(LevelAudioLoad, TheLevelsSoundsAreMadeBeforeItsFirstFrameAndNoneDuringThe
     for (const char *cue : {"ObstacleHit", "PlayerDeath", "GameOver", "GameComplete", "GameEnd", "Coin"})
         KestEvents::PlaySingleShotSound.Raise(cue);
     Step(1);
-    EXPECT_GE(device().CountEvents(AudioEventKind::OneShot, "AirportTowerRadio") +
-                  device().CountEvents(AudioEventKind::OneShot, "AirportAnnouncement"),
+    EXPECT_GE(device().CountEvents(AudioEventKind::OneShot, "AirportRadio") +
+                  device().CountEvents(AudioEventKind::OneShot, "AirportAnnounce"),
               2)
         << "the voice-overs took their turns";
     EXPECT_EQ(lib.MadeCount(), made) << "a clip was made during the ride";

@@ -56,11 +56,26 @@ void curveMove::BeginSlide() {
 
 void curveMove::Start() {
     first_time = false;
+    // Already out since the first enabling (below); start has nothing left to do.
+    if (mSlidAtFirstEnable) {
+        mSlidAtFirstEnable = false;
+        return;
+    }
     BeginSlide();
 }
 
 void curveMove::OnEnable() {
-    if (!first_time) BeginSlide();
+    if (!first_time) {
+        BeginSlide();
+        return;
+    }
+    // The first enabling comes before start, which for a panel shown in the middle of a frame is in
+    // the next frame, after this one is drawn: sliding out only then would show the panel one frame
+    // at rest and then jump. So it goes out here, at once.
+    if (!mSlidAtFirstEnable) {
+        BeginSlide();
+        mSlidAtFirstEnable = true;
+    }
 }
 
 void curveMove::Update() {

@@ -5,9 +5,9 @@
 // 0.025 a frame, so a pause panel still slides in. It holds still while a house interstitial covers
 // the screen (AdvertOnScreen) or while `rate_us_panel` is up, and resumes where it was.
 //
-// Lifecycle: start (and every later enabling) moves the object out and starts the slide again; the
-// first enabling comes before start and does nothing of its own. A UI object slides its anchored
-// position (its RectTransform); any other object its position.
+// Lifecycle: the first enabling moves the object out and starts the slide (so a panel shown in the
+// middle of a frame is never drawn at rest first); every later enabling starts it again. A UI object
+// slides its anchored position (its RectTransform); any other object its position.
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
@@ -55,4 +55,5 @@ private:
     eng::Vec3 Position() const;
     void SetPosition(const eng::Vec3 &inPosition);
     eng::Ref<eng::RectTransform> mRect;
+    bool mSlidAtFirstEnable = false;
 };

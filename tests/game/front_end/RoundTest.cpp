@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/RecordingDeviceServices.h"
+#include "engine/ui/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -448,6 +449,28 @@ TEST_F(Round, WithoutAnAdObjectTheRoundPlaysTheSame) {
     EXPECT_TRUE(Shown("PausePanel"));
     Tap("Resume");
     EXPECT_TRUE(FinishNow());
+}
+
+// The round's cards drop in from above the screen each time they show, also while the game is paused
+// (the pause card moves on by frames, not by the stopped clock), and come to rest where they are laid out.
+TEST_F(Round, TheCardsDropInFromAboveTheScreenEachTimeTheyShow) {
+    auto top = [&](std::string_view inCard) { return Obj(inCard)->GetComponent<RectTransform>()->anchoredPosition.y; };
+    Open(1);
+    TapToPlay();
+    for (int pause = 0; pause < 2; ++pause) {
+        KeyDown("escape");
+        Step(1);
+        KeyUp("escape");
+        ASSERT_TRUE(Shown("PausePanel"));
+        EXPECT_GT(top("PausePanel"), 0.0f) << "pause " << pause << ": the card starts above its place";
+        Step(40);
+        EXPECT_NEAR(top("PausePanel"), -20.0f, 0.01f) << "pause " << pause << ": at rest after 40 paused frames";
+        Tap("Resume");
+        ASSERT_FALSE(Shown("PausePanel"));
+    }
+    ASSERT_TRUE(FinishNow());
+    StepSeconds(2.0);
+    EXPECT_NEAR(top("LevelWonPanel"), -20.0f, 0.01f) << "the won card at rest";
 }
 
 } // namespace

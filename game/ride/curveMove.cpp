@@ -14,10 +14,11 @@ ENG_DEFINE_COMPONENT(curveMove)
 void curveMove::Reflect(TypeBuilder<curveMove> &t) {
     t.Field("rate_us_panel", &curveMove::rate_us_panel)
         .Field("curve", &curveMove::curve)
-        .Field("speed", &curveMove::speed)
-        .Field("incrementStep", &curveMove::incrementStep)
+        // A speed of nothing or less would leave the panel out of sight while the game runs.
+        .Field("speed", &curveMove::speed).Range(1e-3, 1e3)
+        .Field("incrementStep", &curveMove::incrementStep).Range(0, 1)
         .Field("QuickSlideOnEnable", &curveMove::QuickSlideOnEnable)
-        .Field("quickSlideDistance", &curveMove::quickSlideDistance)
+        .Field("quickSlideDistance", &curveMove::quickSlideDistance).Range(-1e4, 1e4)
         .Field("next_obj", &curveMove::next_obj);
 }
 

@@ -10,11 +10,14 @@
 #include "game/ride/CurveController.h"
 #include "game/ride/curveMove.h"
 
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/ui/RectTransform.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
@@ -227,4 +230,38 @@ TEST_F(Slide, ShowingThePanelAgainSlidesItInAgain) {
     EXPECT_FALSE(ObjAny("Buttons")->activeSelf());
     StepSeconds(1.1);
     EXPECT_NEAR(At().y, 50.0f, 0.01f);
+}
+
+// Values from the scene that would hide a panel for good or fold the world are refused where they are
+// read, with the object and field named.
+class CurveData : public test::GameFixture {};
+
+TEST_F(CurveData, OutOfRangeValuesAreRefusedWithTheirField) {
+    struct Case {
+        const char *component;
+        const char *mention;
+    } cases[] = {
+        {R"({"type": "curveMove", "speed": 0})", "curveMove.speed"},
+        {R"({"type": "curveMove", "speed": -1})", "curveMove.speed"},
+        {R"({"type": "curveMove", "quickSlideDistance": [0, 1e9, 0]})", "curveMove.quickSlideDistance[1]"},
+        {R"({"type": "curveMove", "incrementStep": 2})", "curveMove.incrementStep"},
+        {R"({"type": "CurveController", "EndX": 5})", "CurveController.EndX"},
+        {R"({"type": "CurveController", "EndY": -1e30})", "CurveController.EndY"},
+        {R"({"type": "CurveController", "SpeedToChange": -1})", "CurveController.SpeedToChange"},
+        {R"({"type": "CurveController", "Distance": 1e9})", "CurveController.Distance"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.component);
+        const std::string doc = std::string(R"({"objects": [{"name": "Thing", "components": [{"type": "RectTransform"}, )") +
+                                c.component + "]}]}";
+        auto err = SceneLoader::Validate(nlohmann::json::parse(doc), "curve.json");
+        ASSERT_TRUE(err.has_value());
+        EXPECT_NE(err->find("curve.json: object 'Thing': "), std::string::npos) << *err;
+        EXPECT_NE(err->find(c.mention), std::string::npos) << *err;
+    }
+    const std::string shipped = R"({"objects": [{"name": "Thing", "components": [{"type": "RectTransform"},
+        {"type": "curveMove", "speed": 1, "quickSlideDistance": [0, 340, 0]},
+        {"type": "CurveController", "EndX": 0.0005, "EndY": 0.0015, "SpeedToChange": 0.15, "TimeToChange": 12, "Distance": 16}]}]})";
+    auto ok = SceneLoader::Validate(nlohmann::json::parse(shipped), "curve.json");
+    EXPECT_FALSE(ok.has_value()) << *ok;
 }

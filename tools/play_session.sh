@@ -104,6 +104,7 @@ click_at() {
 # wider when it holds the sound settings, so its left edge is read from the scene.
 pause_home() {
   local pause_left
+  sleep 1.5  # the card drops in before its buttons can be pressed
   pause_left=$(python3 -c "
 import json
 for o in json.load(open('content/scenes/Airport_1.json'))['objects']:

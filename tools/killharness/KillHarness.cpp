@@ -136,7 +136,8 @@ Vec2 ScreenPointOf(const char *inName) {
                 engine.input().QueueKey(again ? "r" : "escape", true);
                 goHome = !again;
                 rideLeft = pick(60, 900);
-                wait = pick(2, 30);
+                // HOME is pressed once the pause card has dropped in (40 paused frames at most).
+                wait = again ? pick(2, 30) : pick(45, 75);
             } else if (goHome && wait > 0 && wait < 3) {
                 GameObject *home = Find("Mainmenu");
                 if (home && home->activeInHierarchy()) {

@@ -88,13 +88,13 @@ json Caption(const std::string &inName, const std::string &inText, json inRect, 
 }
 
 /// A card of the top band: the rim colour says what the panel is about. Each time it shows it drops in
-/// from just above the screen (the card's curveMove; the prefab's own slide distance is nothing).
+/// from just above the screen (the prefab's curveMove, switched off there and on here).
 json Card(const std::string &inName, int inId, const char *inRim, float inWidth, float inHeight, bool inActive = false) {
     json c = Instance("Card", inName, inId);
     if (!inActive) c["active"] = false;
     Place(c, At(0.5f, 1, 0, -20, inWidth, inHeight));
     Set(c, "Image", {{"color", inRim}});
-    Set(c, "curveMove", {{"quickSlideDistance", {0, inHeight + 40, 0}}});
+    Set(c, "curveMove", {{"enabled", true}, {"quickSlideDistance", {0, inHeight + 40, 0}}});
     return c;
 }
 /// A card of the lower band (offers), anchored at the bottom centre.

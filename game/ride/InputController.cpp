@@ -90,6 +90,19 @@ void InputController::Update() {
     if (Input::GetKeyUp(KeyCode::LeftArrow) || Input::GetKeyUp(KeyCode::RightArrow) || Input::GetKeyUp(KeyCode::D) ||
         Input::GetKeyUp(KeyCode::A))
         targetHorizontalAxis = 0;
+    // A key let go and pressed again within one frame (a quick re-press at a low frame rate) is held
+    // again: the release above must not leave the bike without the throttle the player is holding.
+    const auto pressedAgain = [](KeyCode inA, KeyCode inB) {
+        return (Input::GetKeyDown(inA) && Input::GetKey(inA)) || (Input::GetKeyDown(inB) && Input::GetKey(inB));
+    };
+    if (targetVerticalAxis == 0) {
+        if (pressedAgain(KeyCode::UpArrow, KeyCode::W)) targetVerticalAxis = 1;
+        else if (pressedAgain(KeyCode::DownArrow, KeyCode::S)) targetVerticalAxis = -1;
+    }
+    if (targetHorizontalAxis == 0) {
+        if (pressedAgain(KeyCode::RightArrow, KeyCode::D)) targetHorizontalAxis = 1;
+        else if (pressedAgain(KeyCode::LeftArrow, KeyCode::A)) targetHorizontalAxis = -1;
+    }
 
     SpaceBar_Pressed();
     TrackSwipe();

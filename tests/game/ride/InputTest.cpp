@@ -64,6 +64,30 @@ TEST_F(RiderInput, KeysSetTheAxesAndTheBikeSeesThemOneFrameLater) {
     }
 }
 
+TEST_F(RiderInput, AKeyLetGoAndPressedAgainWithinOneFrameStaysHeld) {
+    struct Row {
+        const char *key;
+        float lean, throttle;
+    };
+    const Row rows[] = {{"up", 0, 1}, {"s", 0, -1}, {"right", 1, 0}, {"a", -1, 0}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.key);
+        KeyDown(r.key);
+        Step(3);
+        KeyUp(r.key);
+        KeyDown(r.key);  // both reach the game in the same frame
+        Step(2);
+        EXPECT_EQ(in->horizontalAxis, r.lean);
+        EXPECT_EQ(in->VerticalAxis, r.throttle) << "the key is held";
+        KeyUp(r.key);
+        KeyDown(r.key);
+        KeyUp(r.key);  // a tap within one frame ends released
+        Step(2);
+        EXPECT_EQ(in->horizontalAxis, 0.0f);
+        EXPECT_EQ(in->VerticalAxis, 0.0f);
+    }
+}
+
 TEST_F(RiderInput, ReleasingOneOfTwoThrottleButtonsLeavesTheThrottleAtZero) {
     in->OnUpwardKeyPress();
     in->OnDownwardKeyPress();

@@ -64,7 +64,10 @@ bool Runtime::OpenWindow(std::string &outError) {
         return false;
     }
     // The real device services: links open in the browser, quit stops the loop.
-    mDeviceServices = std::make_unique<eng::DesktopDeviceServices>();
+    eng::DesktopDeviceServices::Config services;
+    eng::Window *clipboardOwner = mWindow.get();
+    services.clipboard = [clipboardOwner](const std::string &inText) { return clipboardOwner->SetClipboardText(inText); };
+    mDeviceServices = std::make_unique<eng::DesktopDeviceServices>(std::move(services));
     eng::DeviceServices::SetCurrent(mDeviceServices.get());
     eng::Log::Info("window {}x{} ({}), {}", px.width, px.height, mWindow->IsFullscreen() ? "full screen" : "windowed",
                    mWindow->GlVersion());

@@ -13,13 +13,19 @@
 #include "game/framework/KestResolutionManager.h"
 #include "game/framework/MenuStates.h"
 #include "game/framework/RegisterGameFrameworkTypes.h"
+#include "game/framework/CountryRules.h"
+#include "game/framework/StoreLinks.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/RegisterGameFrontEndTypes.h"
 #include "game/front_end/game_starter.h"
+#include "game/front_end/main_menu_1.h"
+#include "game/front_end/mission_sel_locking.h"
 #include "game/hud/INGameUI.h"
 #include "game/hud/RegisterGameHudTypes.h"
 #include "game/menu_scene/RegisterGameMenuSceneTypes.h"
 #include "game/ride/CurveController.h"
+#include "game/monetization/RegisterGameMonetizationTypes.h"
+#include "game/monetization/read_date_starter.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RegisterGameRideTypes.h"
 
@@ -31,6 +37,7 @@ void RegisterGame() {
     RegisterGameHudTypes();
     RegisterGameFrontEndTypes();
     RegisterGameMenuSceneTypes();
+    RegisterGameMonetizationTypes();
     RegisterGameDevTypes();
     art::RegisterArt();
     // Every static that lives across scenes, by owner (GameStatics::ResetAll puts them back).
@@ -49,4 +56,9 @@ void RegisterGame() {
     BgMusicHandler::RegisterStatics();
     AdvertOnScreen::RegisterStatics();
     CurveController::RegisterStatics();
+    StoreLinks::RegisterStatics();
+    CountryRules::RegisterStatics();
+    main_menu_1::RegisterStatics();
+    mission_sel_locking::RegisterStatics();
+    read_date_starter::RegisterStatics();
 }

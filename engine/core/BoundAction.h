@@ -1,7 +1,9 @@
 // BoundAction: a list of callbacks bound in scene data (target, operation name, optional argument).
 //
 // In data: [{"target": 12, "op": "SetActive", "arg": true}, {"target": 7, "component": "Fader",
-// "op": "StartFade"}]. The target id names an object or a component of the same file. For an object
+// "op": "StartFade"}]. The target id names an object or a component of the same file; an argument is
+// a bool, a number, a text or {"object": id} (an object or component of the same file, for operations
+// that take one, such as "the button that was pressed"). For an object
 // target the operation is either one of the object's own ("SetActive") or that of the first component
 // on it that has it (or the named "component"). Unknown operations are load errors, so a scene that
 // loads has callbacks that can run. A callback whose target has been destroyed is skipped.

@@ -363,20 +363,29 @@ Json SaveCurve(const AnimationCurve &v) {
 
 // --- bound callbacks -------------------------------------------------------------------------------
 
-Value ReadArg(const Json &j) {
+// An argument is a bool, a number, a text, or {"object": id} for an object or component of the same
+// document (an operation taking an object: "the button that was pressed").
+Value ReadArg(const Json &j, LoadContext &c) {
     switch (j.type()) {
+    case Json::value_t::object: {
+        if (j.size() != 1 || !j.contains("object")) detail::ThrowType("an argument (bool, number, string or {\"object\": id})", j);
+        Object *o = c.Resolve(j["object"]);
+        if (!o) throw LoadError("no object with the id " + j["object"].dump(), "arg.object");
+        return Value::FromObject(o);
+    }
     case Json::value_t::null: return {};
     case Json::value_t::boolean: return Value(j.get<bool>());
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: return Value(j.get<int>());
     case Json::value_t::number_float: return Value(j.get<float>());
     case Json::value_t::string: return Value(j.get<std::string>());
-    default: detail::ThrowType("an argument (bool, number or string)", j);
+    default: detail::ThrowType("an argument (bool, number, string or {\"object\": id})", j);
     }
 }
 
-Json WriteArg(const Value &v) {
+Json WriteArg(const Value &v, SaveContext &c) {
     switch (v.GetKind()) {
+    case Value::Kind::Object: return Json{{"object", c.Reference(v.AsObject())}};
     case Value::Kind::Bool: return v.AsBool();
     case Value::Kind::Int: return v.AsInt();
     case Value::Kind::Float: return v.AsFloat();
@@ -398,7 +407,13 @@ void LoadCallbacks(const Json &j, BoundAction &v, LoadContext &c) {
         if (!e.contains("op") || !e["op"].is_string()) throw LoadError("callback needs an \"op\" name", at);
         BoundCall call;
         call.op = e["op"].get<std::string>();
-        if (e.contains("arg")) call.arg = ReadArg(e["arg"]);
+        if (e.contains("arg")) {
+            try {
+                call.arg = ReadArg(e["arg"], c);
+            } catch (LoadError &err) {
+                throw LoadError(err.what(), detail::JoinPath(at, err.path));
+            }
+        }
         Object *target = e.contains("target") ? c.Resolve(e["target"]) : nullptr;
         if (!target) throw LoadError("callback needs a \"target\"", at);
         auto *go = dynamic_cast<GameObject *>(target);
@@ -436,7 +451,7 @@ Json SaveCallbacks(const BoundAction &v, SaveContext &c) {
         Json e;
         e["target"] = call.targetObject ? c.Reference(call.targetObject.Get()) : c.Reference(call.targetComponent.Get());
         e["op"] = call.op;
-        if (!call.arg.IsNone()) e["arg"] = WriteArg(call.arg);
+        if (!call.arg.IsNone()) e["arg"] = WriteArg(call.arg, c);
         a.push_back(std::move(e));
     }
     return a;

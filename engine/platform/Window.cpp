@@ -249,6 +249,19 @@ void Window::SetTitle(std::string_view inTitle) {
     if (mImpl->window) SDL_SetWindowTitle(mImpl->window, std::string(inTitle).c_str());
 }
 
+bool Window::SetClipboardText(const std::string &inText) {
+    if (!mImpl->window) return false;
+    return SDL_SetClipboardText(inText.c_str()) == 0;
+}
+
+std::string Window::ClipboardText() const {
+    if (!mImpl->window || !SDL_HasClipboardText()) return {};
+    char *text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 void Window::Swap() {
     if (mImpl->window) SDL_GL_SwapWindow(mImpl->window);
 }

@@ -82,6 +82,10 @@ public:
     bool SetFullscreen(bool inOn);
     bool IsFullscreen() const;
     void SetTitle(std::string_view inTitle);
+    /// Puts a text on the desktop's clipboard; false when there is none (headless) or it refused.
+    bool SetClipboardText(const std::string &inText);
+    /// The clipboard's text (empty when there is none).
+    std::string ClipboardText() const;
 
     /// Presents the frame drawn since the last swap (nothing when headless).
     void Swap();

@@ -75,6 +75,23 @@ bool DesktopDeviceServices::DoOpenURL(const std::string &inUrl) {
     return ok;
 }
 
+ShareOutcome DesktopDeviceServices::Share(std::string_view inHandline, std::string_view inSubject, std::string_view inText) {
+    // Only the text goes on the clipboard: it is what a player pastes into a message (the headline
+    // and subject are the share sheet's title and a mail's subject line).
+    (void)inHandline;
+    (void)inSubject;
+    if (!mConfig.clipboard) {
+        Log::Warning("Nothing to share with: this desktop has no clipboard (no window)");
+        return ShareOutcome::Failed;
+    }
+    if (!mConfig.clipboard(std::string(inText))) {
+        Log::Error("Could not put the share text on the clipboard");
+        return ShareOutcome::Failed;
+    }
+    Log::Info("Share text copied to the clipboard");
+    return ShareOutcome::CopiedToClipboard;
+}
+
 void DesktopDeviceServices::Vibrate(int inMilliseconds) { Log::Debug("vibrate {} ms (no vibrator on the desktop)", inMilliseconds); }
 
 void DesktopDeviceServices::Quit() {

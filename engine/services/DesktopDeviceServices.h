@@ -4,7 +4,9 @@
 // through a shell, so no character of an address can become a command. The process is started
 // detached and reaped later; a missing opener logs an error and OpenURL reports false. There is no
 // vibrator (requests are logged at debug level). Quit asks the running Engine to stop after the
-// frame. Screen settings are remembered and handed to `onScreenRequest`, which the window layer
+// frame. Sharing puts the text on the clipboard (there is no share sheet on a desktop) through
+// `Config::clipboard`, which the window layer provides; without a window there is no clipboard and a
+// share fails. Screen settings are remembered and handed to `onScreenRequest`, which the window layer
 // connects; the reported screen is the engine's current screen size.
 //
 // The process starter is injectable so tests check the argument vector without starting anything.
@@ -29,6 +31,8 @@ public:
         std::string opener = "xdg-open";
         /// Empty: the real starter (posix_spawnp).
         SpawnFunction spawn;
+        /// Puts a text on the desktop's clipboard; false when it could not. Empty: no clipboard.
+        std::function<bool(const std::string &inText)> clipboard;
         bool developmentBuild = kDevelopmentBuildDefault;
         /// Empty: from the publisher settings.
         std::string productName;
@@ -61,6 +65,7 @@ public:
     std::function<void(const ScreenRequest &)> onScreenRequest;
     const ScreenRequest &screenRequest() const { return mScreen; }
 
+    ShareOutcome Share(std::string_view inHandline, std::string_view inSubject, std::string_view inText) override;
     void Vibrate(int inMilliseconds) override;
     void Quit() override;
     int ScreenWidth() const override;

@@ -1,5 +1,5 @@
 // DeviceServices: what the game asks of the device beyond the frame loop — opening a web or store
-// link, the vibrator, quitting, screen settings (resolution, orientation, full screen, frame rate,
+// link, sharing a text with other apps, the vibrator, quitting, screen settings (resolution, orientation, full screen, frame rate,
 // never sleep) and facts about the build (platform, development build, product name, package id).
 //
 // One implementation is current for the whole process. The desktop game selects
@@ -10,6 +10,10 @@
 // Links: OpenURL checks the address against UrlPolicy.h first, for every implementation; a refused
 // address is logged once as a warning and never reaches the implementation. Failures of the platform
 // opener are logged by the implementation; nothing is shown to the player. Main thread only.
+//
+// Sharing: on a phone the text goes to the platform's share sheet (the Android share class); a desktop
+// has none, so its implementation puts the text on the clipboard and says so in its answer, for the
+// caller to tell the player where the text went.
 #pragma once
 
 #include <string>
@@ -19,6 +23,13 @@
 namespace eng {
 
 enum class RuntimePlatform { Desktop = 0, Android = 1, IPhone = 2 };
+/// Where a shared text went.
+enum class ShareOutcome {
+    SheetShown,        ///< the platform's share sheet is up with the text
+    CopiedToClipboard, ///< no share sheet here: the text is on the clipboard, ready to paste
+    Failed,            ///< nothing could take it (logged by the implementation)
+};
+
 enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
 
 struct Resolution {
@@ -41,6 +52,8 @@ public:
     // --- links, vibration, quitting -----------------------------------------------------------------
     /// Opens a web or store page; false when the address is refused or the opener failed.
     bool OpenURL(std::string_view inUrl);
+    /// Offers a text to other apps (messages, mail, social apps): a headline, a subject and the text.
+    virtual ShareOutcome Share(std::string_view inHandline, std::string_view inSubject, std::string_view inText) = 0;
     virtual void Vibrate(int inMilliseconds) = 0;
     virtual void Quit() = 0;
 

@@ -8,6 +8,7 @@ RecordingDeviceServices::RecordingDeviceServices() { resolutions.push_back({1280
 
 void RecordingDeviceServices::Clear() {
     openedLinks.clear();
+    shares.clear();
     vibrations.clear();
     quitRequests = 0;
     resolutionRequests.clear();

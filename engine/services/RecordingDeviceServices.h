@@ -23,6 +23,11 @@ public:
 
     // --- what the game asked for, in order ------------------------------------------------------------
     std::vector<std::string> openedLinks;
+    struct ShareRequest {
+        std::string handline, subject, text;
+        bool operator==(const ShareRequest &) const = default;
+    };
+    std::vector<ShareRequest> shares;
     std::vector<int> vibrations;  // durations in milliseconds
     int quitRequests = 0;
     std::vector<ResolutionRequest> resolutionRequests;
@@ -43,11 +48,17 @@ public:
     std::string packageId;
     /// False makes every accepted link fail as if the platform had no opener.
     bool openerWorks = true;
+    /// What a share request answers (a recorded request is kept whatever the answer).
+    ShareOutcome shareOutcome = ShareOutcome::SheetShown;
 
     RecordingDeviceServices();
     /// Forgets the recorded requests (not what the device reports).
     void Clear();
 
+    ShareOutcome Share(std::string_view inHandline, std::string_view inSubject, std::string_view inText) override {
+        shares.push_back({std::string(inHandline), std::string(inSubject), std::string(inText)});
+        return shareOutcome;
+    }
     void Vibrate(int inMilliseconds) override { vibrations.push_back(inMilliseconds); }
     void Quit() override { ++quitRequests; }
     int ScreenWidth() const override { return screenWidth; }

@@ -578,6 +578,22 @@ const KeyValueStore::Entry *KeyValueStore::FindLive(std::string_view inKey, Valu
     return &it->second;
 }
 
+StoredKind KeyValueStore::KindOf(std::string_view inKey) const {
+    auto it = mMap.find(inKey);
+    if (it == mMap.end() || it->second.deleted) return StoredKind::Absent;
+    switch (it->second.kind) {
+    case ValueKind::Int: return StoredKind::Int;
+    case ValueKind::Float: return StoredKind::Float;
+    case ValueKind::String: return StoredKind::String;
+    }
+    return StoredKind::Absent;
+}
+
+void KeyValueStore::KeyNames(std::vector<std::string> &outKeys) const {
+    for (const auto &[key, entry] : mMap)
+        if (!entry.deleted) outKeys.push_back(key);
+}
+
 bool KeyValueStore::HasKey(std::string_view inKey) const {
     auto it = mMap.find(inKey);
     return it != mMap.end() && !it->second.deleted;

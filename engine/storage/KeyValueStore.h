@@ -60,6 +60,9 @@ enum class StoreStatus : uint8_t {
     MemoryOnly, ///< no file could be used; changes are kept until one can (or, in memory, for the run)
 };
 
+/// The kind of value a key holds (Absent: no such key).
+enum class StoredKind : uint8_t { Absent, Int, Float, String };
+
 class KeyValueStore {
 public:
     /// Opens (or creates) the store at inPath, creating missing folders. Never fails: see the header
@@ -73,6 +76,10 @@ public:
     KeyValueStore &operator=(const KeyValueStore &) = delete;
 
     bool HasKey(std::string_view inKey) const;
+    /// What a key holds, so a reader can tell a key of another kind from an absent one.
+    StoredKind KindOf(std::string_view inKey) const;
+    /// Every key held, in no particular order (appended to `outKeys`).
+    void KeyNames(std::vector<std::string> &outKeys) const;
 
     int32_t GetInt(std::string_view inKey, int32_t inDefault = 0) const;
     float GetFloat(std::string_view inKey, float inDefault = 0.0f) const;

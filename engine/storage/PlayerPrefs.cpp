@@ -19,6 +19,12 @@ static KeyValueStore *Writable() {
 
 namespace PlayerPrefs {
 bool HasKey(std::string_view k) { return sStore && sStore->HasKey(k); }
+StoredKind KindOf(std::string_view k) { return sStore ? sStore->KindOf(k) : StoredKind::Absent; }
+std::vector<std::string> KeyNames() {
+    std::vector<std::string> out;
+    if (sStore) sStore->KeyNames(out);
+    return out;
+}
 int32_t GetInt(std::string_view k, int32_t d) { return sStore ? sStore->GetInt(k, d) : d; }
 float GetFloat(std::string_view k, float d) { return sStore ? sStore->GetFloat(k, d) : d; }
 std::string GetString(std::string_view k, std::string_view d) { return sStore ? sStore->GetString(k, d) : std::string(d); }

@@ -11,13 +11,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
 class KeyValueStore;
+enum class StoredKind : uint8_t;
 
 namespace PlayerPrefs {
 bool HasKey(std::string_view inKey);
+/// What a key holds (StoredKind::Absent without a store).
+StoredKind KindOf(std::string_view inKey);
+/// Every key the store holds (none without a store).
+std::vector<std::string> KeyNames();
 int32_t GetInt(std::string_view inKey, int32_t inDefault = 0);
 float GetFloat(std::string_view inKey, float inDefault = 0.0f);
 std::string GetString(std::string_view inKey, std::string_view inDefault = {});

@@ -16,7 +16,8 @@ void ScrollRect::Reflect(TypeBuilder<ScrollRect> &t) {
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical)
         .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate);
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("onBeginDrag", &ScrollRect::onBeginDrag);
 }
 
 static RectTransform *ViewOf(const ScrollRect *s) {
@@ -46,6 +47,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 inPosition) {
 void ScrollRect::OnBeginDrag(const PointerEventData &) {
     mDragging = true;
     mVelocity = {};
+    onBeginDrag.Invoke();
 }
 
 void ScrollRect::OnDrag(const PointerEventData &inEvent) {

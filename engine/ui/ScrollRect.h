@@ -1,7 +1,9 @@
 // ScrollRect: drags its content inside a viewport (this object's rectangle when none is set), clamped
-// to the content's bounds, with inertia after the drag ends.
+// to the content's bounds, with inertia after the drag ends. `onBeginDrag` runs when a drag starts
+// (something else sliding the content stops then).
 #pragma once
 
+#include "engine/core/BoundAction.h"
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -19,6 +21,7 @@ public:
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    BoundAction onBeginDrag;
 
     /// 0..1 across the scrollable range (0 = left / bottom).
     Vec2 normalizedPosition() const;

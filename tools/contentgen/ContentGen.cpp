@@ -4,14 +4,17 @@
 //                                      levels/Level_NN.json (from levels/levels.json),
 //                                      scenes/Airport_1.json (star times from levels/star_times.json),
 //                                      the menu scene scenes/MainMenu.json with its prefabs
-//                                      prefabs/ui/LevelCard.json and WorldCard.json, and the world
-//                                      levels scenes/<World>Level_<n>.json
+//                                      prefabs/ui/LevelCard.json and WorldCard.json, the world
+//                                      levels scenes/<World>Level_<n>.json, the start-up scenes
+//                                      Splash and Preloading, and the menu scene main_menu with its
+//                                      prefabs (prefabs/ui/MenuHeader, LevelTile, LockedTile, ...)
 //   contentgen <content-dir> --check   writes nothing; exits 1 when a committed file differs
 //
 // Every generated file is reproducible from the repository; the test suite runs --check.
 //
 // One file per kind of content: Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp, StarTimes.cpp,
-// MenuScene.cpp (helpers in ContentJson.h, UI helpers in UiJson.h).
+// MenuScene.cpp, FrontScenes.cpp, MainMenuScene.cpp (helpers in ContentJson.h, UI helpers in UiJson.h
+// for MenuScene.cpp and FrontUi.h for the start-up and main_menu).
 #include "ContentJson.h"
 
 #include <cstdio>
@@ -98,6 +101,26 @@ int main(int argc, char **argv) {
             const std::string name = e.path().filename().string();
             if (std::regex_match(name, worldScene) && !worldScenes.count(name)) out.Remove(e.path());
         }
+        out.Write("scenes/Splash.json", SplashScene());
+        out.Write("scenes/Preloading.json", PreloadingScene());
+        out.Write("prefabs/ui/MenuHeader.json", MenuHeaderPrefab());
+        out.Write("prefabs/ui/LevelTile.json", LevelTilePrefab());
+        out.Write("prefabs/ui/LockedTile.json", LockedTilePrefab());
+        auto read = [&](const char *inPath) {
+            std::ifstream in(out.root / inPath);
+            if (!in) throw std::runtime_error(std::string("cannot read ") + inPath);
+            return json::parse(in);
+        };
+        out.Write("prefabs/ui/SoundSwitch.json", SoundSwitchPrefab(read("prefabs/ui/IconButton.json")));
+        out.Write("prefabs/ui/RateUsButton.json", RateUsButtonPrefab(read("prefabs/ui/Button.json")));
+        auto has = [&](const char *inPrefab) { return std::filesystem::exists(out.root / "prefabs/ui" / inPrefab); };
+        MenuPanels panels;
+        panels.soundSettings = has("SoundSettings.json");
+        panels.characterSelection = has("CharacterSelection.json");
+        panels.weaponSelection = has("WeaponSelection.json");
+        panels.storePanel = has("StorePanel.json");
+        panels.coinPackPanel = has("CoinPackPanel.json");
+        out.Write("scenes/main_menu.json", MainMenuScene(panels));
     } catch (std::exception &e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;

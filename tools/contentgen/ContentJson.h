@@ -1,6 +1,8 @@
 // Helpers shared by the content generators: JSON for vectors (rounded, so output is stable across
 // compilers), objects with ids, poses, components and children, mesh renderers, and the generators
-// themselves, one per kind of content (Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp).
+// themselves, one per kind of content (Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp,
+// StarTimes.cpp, MenuScene.cpp, FrontScenes.cpp, MainMenuScene.cpp; the UI helpers are in UiJson.h
+// for MenuScene.cpp, FrontUi.h for the start-up scenes and main_menu).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -61,5 +63,27 @@ json WorldCardPrefab();
 /// scenes/<World>Level_<n>.json: the ride scene with level n fixed; the scene names and levels.
 json WorldLevelScene(int inLevel);
 std::vector<std::pair<std::string, int>> WorldLevelScenes(const json &inLevels);
+
+/// scenes/Splash.json and scenes/Preloading.json: the start-up screens (FrontScenes.cpp).
+json SplashScene();
+json PreloadingScene();
+
+/// The optional panels of the menu scene: which of their prefabs exist under prefabs/ui/.
+struct MenuPanels {
+    bool soundSettings = false;       // SoundSettings.json (in the settings panel)
+    bool characterSelection = false;  // CharacterSelection.json
+    bool weaponSelection = false;     // WeaponSelection.json
+    bool storePanel = false;          // StorePanel.json
+    bool coinPackPanel = false;       // CoinPackPanel.json
+};
+/// scenes/main_menu.json and the menu's own prefabs (MainMenuScene.cpp).
+json MainMenuScene(const MenuPanels &inHave);
+json MenuHeaderPrefab();
+json LevelTilePrefab();
+json LockedTilePrefab();
+/// prefabs/ui/SoundSwitch.json and RateUsButton.json, made from the IconButton and Button prefabs (so
+/// they look like them): a switch with its on and off pictures, and the rate-us button.
+json SoundSwitchPrefab(const json &inIconButton);
+json RateUsButtonPrefab(const json &inButton);
 
 } // namespace contentgen

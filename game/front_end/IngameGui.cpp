@@ -2,10 +2,11 @@
 
 #include "game/audio/SoundController.h"
 #include "game/framework/SaveKeys.h"
+#include "game/framework/StoreLinks.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/game_starter.h"
+#include "game/front_end/main_menu_1.h"
 #include "game/front_end/header_panel.h"
-#include "game/hud/MenuScenes.h"
 #include "game/ride/GameController.h"
 
 #include "engine/audio/AudioSource.h"
@@ -94,11 +95,14 @@ void SetNumber(const Ref<Text> &inLabel, int inValue) {
     if (Text *t = inLabel.Get()) t->SetText(fmt::format("{}", inValue));
 }
 void AddCoins(int inCoins) { Prefs::SetInt(Keys::total_coins, Prefs::GetInt(Keys::total_coins) + inCoins); }
-/// The rate-us address: this game's store page (the links of the store build replace it later).
+/// The rate-us address the links of this build published (links.h); this game's store page when no
+/// links component has run in this launch (a level started on its own), rather than an empty address.
 std::string RateUsLink() {
+    if (!StoreLinks::rate_us_link.empty()) return StoreLinks::rate_us_link;
     const PublisherSettings &p = Settings::Publisher();
     return p.StoreLink(p.applicationId);
 }
+std::string MoreGamesLink() { return !StoreLinks::more_games_link.empty() ? StoreLinks::more_games_link : Settings::Publisher().developerPage; }
 /// The first component of a type the front end does not know by header (the sharing component).
 Component *FirstOfType(const char *inTypeName) {
     const TypeInfo *type = TypeRegistry::Find(inTypeName);
@@ -257,23 +261,15 @@ void IngameGui::Load(const char *inOperation, std::string_view inScene) {
 void IngameGui::restart_btn_pressed() { Load("start_loading_loaded"); }
 
 void IngameGui::home_btn_pressed() {
-    Load("start_loading", MenuScenes::Resolve("main_menu"));
+    main_menu_1::coming_from_inner_scene = false;
+    Load("start_loading", main_menu_1::kMenuScene);
     Time::SetTimeScale(1.0f);
 }
 
 void IngameGui::next_btn_pressed() {
-    if (MenuScenes::Exists("main_menu")) {
-        Load("start_loading", "main_menu");
-        return;
-    }
-    // Until the menu's level selection exists, "next" rides the next level, or goes home after the last.
-    game_starter *starter = game_Starter.Get();
-    if (starter && starter->HasLevel(level_no + 1)) {
-        game_data::Instance()->level_no = level_no + 1;
-        Load("start_loading_loaded");
-    } else {
-        home_btn_pressed();
-    }
+    // The menu opens on its level selection, where the level just opened waits.
+    main_menu_1::coming_from_inner_scene = true;
+    Load("start_loading", main_menu_1::kMenuScene);
 }
 
 // --- offers ------------------------------------------------------------------------------------------------
@@ -328,7 +324,7 @@ void IngameGui::ok_pressed_doubled() { Show(doubled_panel, false); }
 
 void IngameGui::more_game_pressed() {
     Click();
-    DeviceServices::Get().OpenURL(Settings::Publisher().developerPage);
+    DeviceServices::Get().OpenURL(MoreGamesLink());
 }
 
 void IngameGui::open_nec() { Show(nec_panel, true); }

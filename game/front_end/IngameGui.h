@@ -12,8 +12,10 @@
 // offer follows (levels 1, 4, 8, 12 ... until the player has rated).
 //
 // Adverts: the object tagged "ads_obj" gets the by-name message "ShowInterstitial" with the kind
-// (INTERSTITIALTYPE); with no such object, advert requests do nothing. Until the menu scenes exist,
-// "home" goes to the first scene of the build order and "next" rides the next level (MenuScenes.h).
+// (INTERSTITIALTYPE); with no such object, advert requests do nothing. "Home" and "next" load the menu
+// scene "main_menu", "next" with main_menu_1::coming_from_inner_scene raised so the menu opens on its
+// level selection. Rate-us and more games open the addresses of links.h (this game's store page and
+// the maker's page when no links component has run in this launch).
 #pragma once
 
 #include "game/framework/INTERSTITIALTYPE.h"

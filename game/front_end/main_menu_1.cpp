@@ -127,8 +127,12 @@ void main_menu_1::Start() {
     // 4. Every mode's unlocked-level count (created with 1 when missing); the last one is kept.
     game_data *data = game_data::Instance();
     for (int mode = 1; mode <= 3; ++mode) level_no = data->get_level_no(mode);
-    // 5. The first panel.
-    if (coming_from_inner_scene) {
+    // 5. The first panel. The level scene's "next" raises the flag each time before it loads this
+    //    scene; it is used up here, so coming back any other way (home, the results panel, a later
+    //    start) opens the main menu rather than the level selection of an earlier "next".
+    const bool fromNext = coming_from_inner_scene;
+    coming_from_inner_scene = false;
+    if (fromNext) {
         Show(level_selection_panel, true);
     } else if (CountryRules::InHeldBackMarket() || Prefs::HasKey(Keys::language_selected)) {
         Show(languages_panel, false);
@@ -141,7 +145,7 @@ void main_menu_1::Start() {
     // 6. The screen stays on, in landscape.
     DeviceServices::Get().SetNeverSleep(true);
     DeviceServices::Get().SetOrientation(ScreenOrientation::LandscapeLeft);
-    Log::Info("main menu: ready ({})", coming_from_inner_scene ? "level selection" : Shown(languages_panel) ? "language choice" : "main menu");
+    Log::Info("main menu: ready ({})", fromNext ? "level selection" : Shown(languages_panel) ? "language choice" : "main menu");
 }
 
 void main_menu_1::Update() {

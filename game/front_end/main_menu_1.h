@@ -32,6 +32,7 @@ public:
     static void Reflect(eng::TypeBuilder<main_menu_1> &t);
 
     /// Raised by the level overlay's "next" before it loads this scene: open on the level selection.
+    /// The menu's start uses it up (lowers it again).
     static bool coming_from_inner_scene;
     /// The mission whose levels the level selection shows (nothing writes it: 0).
     static int mission_no;
@@ -44,8 +45,9 @@ public:
     eng::Ref<eng::GameObject> ads_obj;
     int level_no = 0;
 
-    /// The level scene the level buttons load.
+    /// The level scene the level buttons load, and this menu's own scene.
     static constexpr const char *kLevelScene = "Airport_1";
+    static constexpr const char *kMenuScene = "main_menu";
 
     void Awake() override;
     void Start() override;

@@ -12,6 +12,9 @@ bool Exists(std::string_view inSceneName) { return eng::Engine::Get().scenes().B
 
 std::string_view Resolve(std::string_view inSceneName) {
     if (Exists(inSceneName)) return inSceneName;
+    // The first menu, where the player chooses levels (its name is the scene contract's).
+    constexpr std::string_view kFirstMenu = "main_menu";
+    if (Exists(kFirstMenu)) return kFirstMenu;
     const std::string *first = eng::Engine::Get().scenes().NameAtBuildIndex(0);
     return first ? std::string_view(*first) : std::string_view{};
 }

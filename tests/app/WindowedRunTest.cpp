@@ -110,7 +110,7 @@ TEST(WindowedRun, RideFrameShowsTheHudAndTheTouchButtons) {
 
 TEST(WindowedRun, LevelPickerFrameShowsTitleAndLevelGrid) {
     const fs::path png = TempPng("throttle_picker_frame.png");
-    const ChildRun r = Throttle("--frames 10 --screenshot " + png.string());
+    const ChildRun r = Throttle("--scene LevelPicker --frames 10 --screenshot " + png.string());
     if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     eng::Bitmap img;

@@ -33,9 +33,16 @@ void GameFixture::ResetEngine(const std::string &inStoreFile) {
     MakeEngine(inStoreFile);
 }
 
+void GameFixture::UseStoreFile(const std::filesystem::path &inFile) {
+    mEngine.reset();
+    mStoreFile = inFile;
+    MakeEngine();
+}
+
 void GameFixture::MakeEngine(const std::string &inStoreFile) {
+    const std::string file = !inStoreFile.empty() ? inStoreFile : mStoreFile.string();
     mEngine = std::make_unique<Engine>();
-    mEngine->AddSystem(std::make_unique<StorageSystem>(inStoreFile.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(inStoreFile)));
+    mEngine->AddSystem(std::make_unique<StorageSystem>(file.empty() ? KeyValueStore::OpenInMemory() : KeyValueStore::Open(file)));
     mEngine->AddSystem(std::make_unique<PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<UiSystem>());
     // Sound is simulated on the null device, as in headless runs of the game.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     /// The same with the save store kept in a file (a file that exists is opened as the game would):
     /// quitting (the engine's shutdown commits the store) and starting again.
     void ResetEngine(const std::string &inStoreFile);
+    /// From now on the save store is this file (as the game keeps it), not one in memory: the engine
+    /// is thrown away (its store writes what is pending) and a fresh one opens the file.
+    void UseStoreFile(const std::filesystem::path &inFile);
     KeyValueStore &store();
 
     /// Loads a scene document given inline (registered under `inName`); fails the test on errors.
@@ -71,6 +75,7 @@ public:
 private:
     void MakeEngine(const std::string &inStoreFile = {});
     std::unique_ptr<Engine> mEngine;
+    std::filesystem::path mStoreFile;
 };
 
 } // namespace eng::test

@@ -257,10 +257,11 @@ json MainMenuScene(const MenuPanels &inHave) {
 
     // The showroom: where the bike stands, and where the riders of the rider choice drive in from.
     json showroom = Obj("Showroom");
-    json centre = Obj("CentrePoint");
+    const int centreId = id(), entryId = id();
+    json centre = Obj("CentrePoint", centreId);
     Pose(centre, {3.0f, 0, 0.4f});
     Child(showroom, centre);
-    json entry = Obj("EntryPoint");
+    json entry = Obj("EntryPoint", entryId);
     Pose(entry, {-9, 0, 0});
     Child(showroom, entry);
     json menuBike = Obj("MenuBike");
@@ -376,7 +377,11 @@ json MainMenuScene(const MenuPanels &inHave) {
     if (inHave.characterSelection) {
         json c = Instance("CharacterSelection", "CharacterSelection", charPanel);
         c["active"] = false;
-        Set(c, "character_selection", {{"LevelSelectionPanel", levelPanel}});
+        Set(c, "character_selection", {{"LevelSelectionPanel", levelPanel}, {"CenterPoint", centreId}, {"RightPoint", entryId}});
+        Set(c, "Header/Back/Button", {{"onClick", {op("back_pressed_character")}}});
+        Set(c, "WeaponsButton/Button", {{"onClick", {op("open_weapon_selection")}}});
+        Set(c, "StoreButton/Button", {{"onClick", {op("open_store")}}});
+        Set(c, "Header/AddCoins/Button", {{"onClick", {op("nec_open")}}});
         Child(canvas, c);
     } else {
         json c = Panel("CharacterSelection", charPanel);
@@ -389,8 +394,10 @@ json MainMenuScene(const MenuPanels &inHave) {
         Child(canvas, c);
     }
     if (inHave.weaponSelection) {
-        json w = Instance("WeaponSelection", "WeaponSelection", weaponPanel);
+        // Named as the weapon upgrade bars look it up (they send "show_total_coins" to it).
+        json w = Instance("WeaponSelection", "Weapon_Selection", weaponPanel);
         w["active"] = false;
+        Set(w, "Weapon_selection", {{"character_selection_panel", charPanel}});
         Child(canvas, w);
     }
 
@@ -471,11 +478,15 @@ json MainMenuScene(const MenuPanels &inHave) {
     if (inHave.storePanel) {
         json s = Instance("StorePanel", "StorePanel", storePanel);
         s["active"] = false;
+        if (inHave.coinPackPanel) Set(s, "store_selection", {{"nec_panel", coinPanel}});
         Child(canvas, s);
     }
     if (inHave.coinPackPanel) {
         json c = Instance("CoinPackPanel", "CoinPackPanel", coinPanel);
         c["active"] = false;
+        json back{{"main_menu_panel", mainPanel}, {"settings_panel", settingsPanel}, {"Character_Selection_Panel", charPanel}};
+        if (inHave.weaponSelection) back["weapon_selection_panel"] = weaponPanel;
+        Set(c, "nec_selection", back);
         Child(canvas, c);
     }
 

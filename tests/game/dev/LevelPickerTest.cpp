@@ -48,9 +48,11 @@ protected:
     }
 };
 
-TEST_F(LevelPicker, IsTheFirstSceneAndOffersEveryLevelAndQuit) {
+TEST_F(LevelPicker, IsForDevelopersOnlyAndOffersEveryLevelAndQuit) {
+    // The game opens on the splash; the level screen is reached with --scene LevelPicker only.
     ASSERT_NE(engine().scenes().NameAtBuildIndex(0), nullptr);
-    EXPECT_EQ(*engine().scenes().NameAtBuildIndex(0), "LevelPicker");
+    EXPECT_EQ(*engine().scenes().NameAtBuildIndex(0), "Splash");
+    EXPECT_GT(engine().scenes().BuildIndexOf("LevelPicker"), 0);
     for (int n = 1; n <= 12; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "Level%02d", n);

@@ -1,7 +1,7 @@
 // The level round as a player plays it, in the shipped scene: the tap to play, the HUD's clock and
 // counter, pause and resume (the clock and the engine note stop), restart, the won ride with its
 // results, reward, unlock and rank, the failed ride after the fifth respawn, the tutorial on the first
-// five starts, and where home and next lead while the menus do not exist.
+// five starts, and where home and next lead.
 #include "RoundFixture.h"
 
 #include "game/dev/Autopilot.h"
@@ -11,6 +11,7 @@
 #include "game/framework/game_data.h"
 #include "game/front_end/IngameGui.h"
 #include "game/front_end/game_starter.h"
+#include "game/front_end/main_menu_1.h"
 #include "game/hud/GameEnd.h"
 #include "game/hud/INGameUI.h"
 #include "game/hud/RideFeedback.h"
@@ -186,16 +187,18 @@ TEST_F(Round, AWonRideShowsTheResultsPaysAndUnlocksTheNextLevel) {
     EXPECT_EQ(Label("RankNumber"), "1");
     EXPECT_TRUE(Shown("RateUsPanel"));
 
-    // "Next" rides level 2 (until the menus' level selection exists).
+    // "Next" goes back to the menu, which opens on its level selection with level 2 open.
     Tap("RateLater");
     EXPECT_FALSE(Shown("RateUsPanel"));
     Tap("Next");
     EXPECT_TRUE(Shown("LoadingPanel"));
-    ASSERT_TRUE(StepUntil([&] { return starter() && starter()->levelBuilt == 2; })) << "the loading panel brings level 2";
-    ASSERT_NE(starter(), nullptr);
-    EXPECT_EQ(starter()->levelBuilt, 2);
-    EXPECT_TRUE(Shown("TapToPlay"));
-    EXPECT_EQ(Label("LevelLabel"), "LEVEL 2");
+    EXPECT_TRUE(main_menu_1::coming_from_inner_scene);
+    ASSERT_TRUE(StepUntilScene("main_menu"));
+    Step(1);
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_TRUE(Find("Level_2") && Find("Level_2")->transform()->Find("Unlocked")->gameObject()->activeSelf());
+    EXPECT_TRUE(Find("Level_3") && !Find("Level_3")->transform()->Find("Unlocked")->gameObject()->activeSelf());
 }
 
 TEST_F(Round, TheFifthRespawnShowsTheFailedPanel) {
@@ -245,6 +248,21 @@ TEST_F(Round, TheTutorialShowsOnTheFirstFiveStartsOnly) {
     }
     TapToPlay();
     EXPECT_FALSE(Shown("TutorialPanel"));
+}
+
+TEST_F(Round, NextOpensTheMainMenuOnItsLevelSelection) {
+    // The won card's "next" goes back to "main_menu", opened on its level selection (the flag is used
+    // up by the menu's start: the menu opened again shows its main panel).
+    Open(1);
+    TapToPlay();
+    ASSERT_TRUE(FinishNow());
+    StepUntil([&] { return Shown("Next"); });
+    Tap("Next");
+    ASSERT_TRUE(StepUntilScene("main_menu"));
+    Step(1);
+    EXPECT_TRUE(Shown("LevelSelection"));
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_FALSE(main_menu_1::coming_from_inner_scene);
 }
 
 TEST_F(Round, TheMainMenuButtonsLeaveForTheMenuScene) {

@@ -28,11 +28,21 @@ const char *UsageText() {
            "  --shot-dir DIR         F12 writes a picture of the screen into DIR (default: here)\n"
            "  --size WxH             window size (default 1280x720)\n"
            "  --fullscreen           full screen window\n"
+           "  --dev                  testing mode of a development (Debug) build: a large first balance,\n"
+           "                         country rules off, extra log lines; a release build refuses it\n"
            "\n"
            "Exit status: 0 the ride finished (or the game ran and was quit); 1 the ride did not finish (game\n"
            "over, out of time, a replay that differs from its record, a record or picture that could not be\n"
            "written); 2 a usage or content error (a bad option, no such level, a level, scene or replay file\n"
            "that cannot be read).\n";
+}
+
+bool IsDevelopmentBuild() {
+#if THROTTLE_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
 }
 
 static bool ParseInt(const std::string &inText, int &outValue) {
@@ -70,6 +80,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             o.autopilot = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--dev") {
+            if (!IsDevelopmentBuild()) {
+                outError = "--dev: this is a release build; the testing mode exists only in development (Debug) builds";
+                return std::nullopt;
+            }
+            o.dev = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--save-dir") {

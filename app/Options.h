@@ -24,6 +24,8 @@ struct Options {
     std::string shotDir = ".";   ///< where F12 writes pictures in a windowed run
     int width = 1280, height = 720;
     bool fullscreen = false;
+    /// The development build's testing mode (Debug builds only; a release build refuses the switch).
+    bool dev = false;
 };
 
 /// Exit codes of a ride (--ride); a run without --ride exits 0 unless it could not start (1) or was
@@ -33,6 +35,9 @@ enum ExitCode : int {
     kExitNotFinished = 1,  ///< game over, out of time, a replay that differs, an output not written
     kExitUsage = 2,        ///< a usage or content error: bad option, no such level, a broken level or replay
 };
+
+/// True in a development build (the Debug build type): the only builds --dev works in.
+bool IsDevelopmentBuild();
 
 /// Parses argv; on a usage error returns nothing and sets `outError`.
 std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std::string &outError);

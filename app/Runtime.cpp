@@ -21,6 +21,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/services/DesktopDeviceServices.h"
+#include "engine/services/RecordingDeviceServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFolder.h"
@@ -65,6 +66,8 @@ bool Runtime::OpenWindow(std::string &outError) {
     }
     // The real device services: links open in the browser, quit stops the loop.
     eng::DesktopDeviceServices::Config services;
+    // The testing mode only where a development build was asked for it (--dev).
+    services.developmentBuild = mOptions.dev;
     eng::Window *clipboardOwner = mWindow.get();
     services.clipboard = [clipboardOwner](const std::string &inText) { return clipboardOwner->SetClipboardText(inText); };
     mDeviceServices = std::make_unique<eng::DesktopDeviceServices>(std::move(services));
@@ -100,6 +103,14 @@ bool Runtime::Boot(std::string &outError) {
         return false;
     }
     mBootFailure = kExitUsage;
+    if (mOptions.headless && mOptions.dev) {
+        // A headless run records what it would ask of the device; in the testing mode it says so.
+        auto services = std::make_unique<eng::RecordingDeviceServices>();
+        services->platform = eng::RuntimePlatform::Desktop;
+        services->developmentBuild = true;
+        mDeviceServices = std::move(services);
+        eng::DeviceServices::SetCurrent(mDeviceServices.get());
+    }
     std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
     mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
     mEngine->AddSystem(std::make_unique<eng::PhysicsSystem>());

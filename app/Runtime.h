@@ -20,7 +20,7 @@
 #include <string>
 
 namespace eng {
-class DesktopDeviceServices;
+class DeviceServices;
 class Window;
 class RenderSystem;
 } // namespace eng
@@ -66,7 +66,8 @@ private:
     int mShots = -1;  // the last F12 picture's number; -1 until the folder has been looked at
     int mBootFailure = kExitUsage;
     PersonKeys *mKeys = nullptr;  ///< a ride with a person's keys (--keys): it also times the frames
-    std::unique_ptr<eng::DesktopDeviceServices> mDeviceServices;  // windowed runs only  // made with the window, added after the others
+    /// Made with the window (the desktop's), or for a headless run in the testing mode (recording ones).
+    std::unique_ptr<eng::DeviceServices> mDeviceServices;
 };
 
 } // namespace app

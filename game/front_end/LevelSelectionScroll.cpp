@@ -103,7 +103,9 @@ void LevelSelectionScroll::OnEnable() {
 
 void LevelSelectionScroll::Update() {
     if (!start) return;
-    if (time_Fac > 1.0f) {
+    // Half a step of slack: twenty additions of 0.05 make 1.0000001, which must still be the last
+    // step (the strip would otherwise stop one step short of its destination).
+    if (time_Fac > 1.0f + (frames > 0.0f ? 0.5f / frames : 0.0f)) {
         start = false;
         return;
     }

@@ -34,7 +34,8 @@ void playFX::Reflect(TypeBuilder<playFX> &t) {
 }
 
 void playFX::Play(const AudioClipRef &inClip, float inVolume) {
-    if (!inClip.IsSet() || Prefs::GetFloat(Keys::sound_value, 0.5f) <= 0.0f) return;
+    // The sound-effects switch silences the cues as it silences every one-shot sound.
+    if (!inClip.IsSet() || Prefs::GetFloat(Keys::sound_value, 0.5f) <= 0.0f || Prefs::GetString(Keys::Sound) == Keys::kMuted) return;
     if (AudioSource *source = gameObject()->GetComponent<AudioSource>())
         if (AudioClipPtr clip = inClip.Get()) source->PlayOneShot(clip, inVolume);
 }

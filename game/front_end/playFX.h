@@ -1,7 +1,8 @@
 // playFX: the front end's sound cues, on the main camera's object. Every button of the menus asks that
 // object, by the by-name message "Click", for the click; the other operations play the other cues.
 // Each plays its clip once through the audio source of the same object at its own volume, and only
-// while the sound-effects volume is above 0 (the "sound_value" level of the settings slider). A clip
+// while the sound-effects volume is above 0 (the "sound_value" level of the settings slider) and the
+// sound switch is on ("Sound" is not "yes"). A clip
 // left unset plays nothing; so does an empty `player_killed` list.
 #pragma once
 

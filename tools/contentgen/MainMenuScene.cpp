@@ -95,6 +95,8 @@ json SoundSwitchPrefab(const json &inIconButton) {
     int next = LargestId(doc) + 1;
     const int on = next++, off = next++;
     root["name"] = "SoundSwitch";
+    for (json &c : root["components"])
+        if (c["type"] == "KestButton") c["canVibrate"] = false;  // the menu's own cue clicks
     Add(root, {{"type", "sprite_switch"}, {"ON", on}, {"OFF", off}, {"isMusic", true}});
     // The icon of the button gives way to the two pictures of the switch.
     for (json &c : root["children"])
@@ -445,8 +447,8 @@ json MainMenuScene(const MenuPanels &inHave) {
     Add(view, {{"type", "RectMask"}});
     Add(view, {{"type", "ScrollRect"}, {"content", levelStrip}, {"horizontal", true}, {"vertical", false},
                {"onBeginDrag", {Call(levelScroll, "LevelSelectionScroll", "StartDrag")}}});
-    // The newest level is brought to the second column, so the one before it shows too.
-    Child(view, UiObj("ScrollTarget", TopLeft(kGap + kPitch + kTile * 0.5f, 60, 2, 2), scrollTarget));
+    // The newest level is brought to the first column (its centre); the view stops at the strip's end.
+    Child(view, UiObj("ScrollTarget", TopLeft(kGap + kTile * 0.5f, 60, 0, 0), scrollTarget));
     json strip = UiObj("Levels", TopLeft(0, 0, stripWidth, 450), levelStrip);
     const char *worlds[3][2] = {{"AIRPORT", kAirport}, {"FOREST", kForest}, {"WATER", kWater}};
     for (int w = 0; w < 3; ++w) {

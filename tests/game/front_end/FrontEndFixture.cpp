@@ -1,8 +1,12 @@
 #include "FrontEndFixture.h"
 
+#include "AdsRecorder.h"
+
 #include "game/dev/Autopilot.h"
 #include "game/framework/GameStatics.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Notices.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -21,6 +25,7 @@ using namespace eng;
 void FrontEndFixture::SetUp() {
     GameStatics::ResetAll();
     Notices::Reset();
+    AdsRecorder::Register();
     char pattern[] = "/tmp/throttle-front-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     saveDir = pattern;
@@ -148,6 +153,15 @@ bool FrontEndFixture::LevelOpen(int inLevel) {
     if (!open || !locked) return false;
     EXPECT_NE(open->activeSelf(), locked->activeSelf()) << "level " << inLevel << " shows both or neither of its sides";
     return open->activeInHierarchy();
+}
+
+void FrontEndFixture::OpenMenu() {
+    LoadScene("main_menu");
+    Step(1);
+}
+
+int FrontEndFixture::OneShots(std::string_view inClip) {
+    return static_cast<NullAudioDevice &>(AudioSystem::Current()->device()).CountEvents(AudioEventKind::OneShot, inClip);
 }
 
 bool FrontEndFixture::AutopilotToTheEnd(double inSeconds) {

@@ -47,6 +47,10 @@ public:
     /// The unlocked tile of a level on the level selection, and whether a level shows as open.
     eng::GameObject *LevelTile(int inLevel);
     bool LevelOpen(int inLevel);
+    /// The shipped menu scene, started (its behaviours have run their Start).
+    void OpenMenu();
+    /// One-shot sounds of that clip played so far (the null audio device's record).
+    int OneShots(std::string_view inClip);
     /// Lets the autopilot ride the level scene until the won or failed panel shows.
     bool AutopilotToTheEnd(double inSeconds = 120.0);
 };

@@ -1,7 +1,7 @@
 // The preloading scene: the first-launch writer over the whole key catalogue at every start, the build
 // flavours, consent asked once and stored at once, the menu held back until consent and the loading
 // bar, and the release-date gate.
-#include "AdsProbe.h"
+#include "AdsRecorder.h"
 #include "GameFixture.h"
 
 #include "game/framework/CountryRules.h"
@@ -34,7 +34,7 @@ protected:
     RecordingDeviceServices services;
     void SetUp() override {
         GameStatics::ResetAll();
-        AdsProbe::Register();
+        AdsRecorder::Register();
         services.platform = RuntimePlatform::Desktop;
         DeviceServices::SetCurrent(&services);
         ASSERT_TRUE(engine().scenes().LoadBuildOrder());
@@ -50,7 +50,7 @@ protected:
     void StartWithAds(bool inDoNotIncreaseCoins = false) {
         LoadSceneJson(fmt::format(R"({{"objects": [
             {{"name": "Main Camera", "tag": "MainCamera"}},
-            {{"id": 1, "name": "Ads", "tag": "ads_obj", "components": [{{"type": "AdsProbe"}}]}},
+            {{"id": 1, "name": "Ads", "tag": "ads_obj", "components": [{{"type": "AdsRecorder"}}]}},
             {{"id": 2, "name": "Dialog", "active": false}},
             {{"id": 3, "name": "Loading", "active": false}},
             {{"name": "Preloading", "components": [{{"type": "preloadingscene", "ads_obj": 1, "dialog": 2, "loading_panel": 3,
@@ -69,7 +69,7 @@ protected:
         }
         return true;
     }
-    AdsProbe *ads() { return FindObjectOfType<AdsProbe>(); }
+    AdsRecorder *ads() { return FindObjectOfType<AdsRecorder>(); }
 };
 
 // --- the first-launch values ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// AdsProbe: stands in for the ad object in tests (the ad network comes later): it answers the by-name
+// AdsRecorder: stands in for the ad object in tests (the ad network comes later): it answers the by-name
 // messages the game sends to the object tagged "ads_obj" and writes down each one as "op:arg".
 #pragma once
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-class AdsProbe : public eng::Behaviour {
-    ENG_COMPONENT(AdsProbe, eng::Behaviour)
+class AdsRecorder : public eng::Behaviour {
+    ENG_COMPONENT(AdsRecorder, eng::Behaviour)
 public:
-    static void Reflect(eng::TypeBuilder<AdsProbe> &t);
+    static void Reflect(eng::TypeBuilder<AdsRecorder> &t);
     static void Register();
     std::vector<std::string> heard;
     void SetConsentMetaData(std::string inConsent) { heard.push_back("SetConsentMetaData:" + inConsent); }

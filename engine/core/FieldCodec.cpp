@@ -369,7 +369,12 @@ Value ReadArg(const Json &j, LoadContext &c) {
     switch (j.type()) {
     case Json::value_t::object: {
         if (j.size() != 1 || !j.contains("object")) detail::ThrowType("an argument (bool, number, string or {\"object\": id})", j);
-        Object *o = c.Resolve(j["object"]);
+        Object *o = nullptr;
+        try {
+            o = c.Resolve(j["object"]);
+        } catch (LoadError &e) {
+            throw LoadError(e.what(), "arg.object");
+        }
         if (!o) throw LoadError("no object with the id " + j["object"].dump(), "arg.object");
         return Value::FromObject(o);
     }

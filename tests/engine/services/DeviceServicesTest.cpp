@@ -187,3 +187,44 @@ TEST(ServiceSelection, TheDefaultNeverTouchesTheMachineAndSelectionIsRestorable)
 }
 
 } // namespace
+
+// --- sharing on a desktop: the clipboard ------------------------------------------------------------------
+
+namespace {
+
+TEST(DesktopShare, TheTextGoesToTheClipboardAndTheAnswerSaysSo) {
+    std::vector<std::string> clipboard;
+    bool clipboardTakes = true;
+    DesktopDeviceServices::Config c;
+    c.spawn = [](const std::vector<std::string> &) { return true; };
+    c.clipboard = [&](const std::string &inText) {
+        clipboard.push_back(inText);
+        return clipboardTakes;
+    };
+    DesktopDeviceServices d(c);
+    EXPECT_EQ(d.Share("Throttle", "Real awesome game", "Try this game https://x.test/a"), ShareOutcome::CopiedToClipboard);
+    EXPECT_EQ(clipboard, (std::vector<std::string>{"Try this game https://x.test/a"})) << "only the text is pasted";
+    clipboardTakes = false;
+    LogCapture log;
+    EXPECT_EQ(d.Share("Throttle", "s", "t"), ShareOutcome::Failed);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(DesktopShare, WithoutAWindowThereIsNoClipboardAndTheShareFails) {
+    DesktopDeviceServices::Config c;
+    c.spawn = [](const std::vector<std::string> &) { return true; };
+    DesktopDeviceServices d(c);
+    EXPECT_EQ(d.Share("a", "b", "c"), ShareOutcome::Failed);
+}
+
+TEST(RecordingShare, RecordsEveryShareWithItsThreeTexts) {
+    RecordingDeviceServices r;
+    r.shareOutcome = ShareOutcome::CopiedToClipboard;
+    EXPECT_EQ(r.Share("h", "s", "t"), ShareOutcome::CopiedToClipboard);
+    ASSERT_EQ(r.shares.size(), 1u);
+    EXPECT_EQ(r.shares[0], (RecordingDeviceServices::ShareRequest{"h", "s", "t"}));
+    r.Clear();
+    EXPECT_TRUE(r.shares.empty());
+}
+
+} // namespace

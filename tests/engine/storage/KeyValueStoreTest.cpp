@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -314,4 +315,31 @@ TEST(KeyValueStoreInMemory, BehavesLikeTheStoreButKeepsNothing) {
     EXPECT_FALSE(store->HasPendingChanges());
     EXPECT_TRUE(store->Commit());
     EXPECT_EQ(store->KeyCount(), 1u);
+}
+
+// What a key holds can be told apart from an absent key (the game mends keys another build kept as
+// another kind), and every key held can be listed, in memory and after a reopen.
+TEST_F(KeyValueStoreTest, KindsAndKeyNamesAreReportedAsStored) {
+    {
+        auto s = OpenStore();
+        s->SetInt("coins", 3);
+        s->SetFloat("volume", 0.5f);
+        s->SetString("music", "yes");
+        s->SetInt("gone", 1);
+        s->DeleteKey("gone");
+        EXPECT_EQ(s->KindOf("coins"), StoredKind::Int);
+        EXPECT_EQ(s->KindOf("volume"), StoredKind::Float);
+        EXPECT_EQ(s->KindOf("music"), StoredKind::String);
+        EXPECT_EQ(s->KindOf("gone"), StoredKind::Absent) << "a deleted key waiting for its commit";
+        EXPECT_EQ(s->KindOf("never"), StoredKind::Absent);
+        s->SetString("coins", "3");
+        EXPECT_EQ(s->KindOf("coins"), StoredKind::String) << "setting another kind replaces the kind";
+    }
+    auto s = OpenStore();
+    EXPECT_EQ(s->KindOf("coins"), StoredKind::String);
+    EXPECT_EQ(s->KindOf("volume"), StoredKind::Float);
+    std::vector<std::string> names;
+    s->KeyNames(names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"coins", "music", "volume"}));
 }

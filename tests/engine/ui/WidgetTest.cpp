@@ -11,9 +11,11 @@
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace eng;
 
@@ -41,6 +43,16 @@ public:
     void Hit() { ++hits; }
 };
 ENG_DEFINE_COMPONENT(Counter)
+
+/// Remembers the object an operation was given.
+class ObjectArg : public Behaviour {
+    ENG_COMPONENT(ObjectArg, Behaviour)
+public:
+    static void Reflect(TypeBuilder<ObjectArg> &t) { t.Op("Took", &ObjectArg::Took); }
+    std::vector<std::string> took;
+    void Took(GameObject *inObject) { took.push_back(inObject ? inObject->name() : "(none)"); }
+};
+ENG_DEFINE_COMPONENT(ObjectArg)
 
 } // namespace uitest
 
@@ -70,6 +82,7 @@ protected:
     Widgets() {
         TypeRegistry::Add<Counter>();
         TypeRegistry::Add<PointerLog>();
+        TypeRegistry::Add<ObjectArg>();
     }
     void SetUp() override { LoadSceneJson(kUi); }
     PointerLog *LogOf(const char *inName) { return Obj(inName)->GetComponent<PointerLog>(); }
@@ -213,3 +226,52 @@ TEST_F(GridLayout, ChildrenTakeCellsInOrderAndAHiddenOneLeavesNoGap) {
     EXPECT_EQ(rectOf("C"), (CanvasRect{115, 720 - 7 - 50, 100, 50})) << "C moves up into B's cell";
     EXPECT_EQ(rectOf("D"), (CanvasRect{5, 720 - 7 - 50 - 70, 100, 50}));
 }
+
+namespace {
+
+// A callback may pass an object of its document ("the button that was pressed"); an id of nothing is
+// a load error naming the argument.
+TEST_F(Widgets, ACallbackPassesAnObjectOfItsDocument) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": 5, "name": "Switch", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}, {"type": "Image"},
+            {"type": "ObjectArg", "id": 6}, {"type": "Button", "onClick": [{"target": 6, "op": "Took", "arg": {"object": 5}}]}]}]}]})",
+                  "ObjectArgScene");
+    Tap("Switch");
+    EXPECT_EQ(Obj("Switch")->GetComponent<ObjectArg>()->took, (std::vector<std::string>{"Switch"}));
+    nlohmann::json bad = nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "ObjectArg", "id": 2},
+        {"type": "Button", "onClick": [{"target": 2, "op": "Took", "arg": {"object": 44}}]}]}]})");
+    engine().scenes().RegisterInline("BadArg", bad);
+    std::string err;
+    EXPECT_FALSE(engine().scenes().LoadNow("BadArg", &err));
+    EXPECT_NE(err.find("arg.object"), std::string::npos) << err;
+    EXPECT_NE(err.find("44"), std::string::npos) << err;
+}
+
+// A scroll view tells whoever slides its content that a finger has taken it over.
+TEST_F(Widgets, AScrollViewRunsItsDragStartCallbacks) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": 1, "name": "View", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"},
+            {"type": "Counter", "id": 3},
+            {"type": "ScrollRect", "content": 2, "vertical": false, "onBeginDrag": [{"target": 3, "op": "Hit"}]}],
+         "children": [{"id": 2, "name": "Strip", "components": [{"type": "RectTransform", "sizeDelta": [1200, 200]}]}]}]}]})",
+                  "ScrollScene");
+    auto *counter = Obj("View")->GetComponent<Counter>();
+    const Vec2 p = ScreenPointOf("View");
+    PointerDown(p);
+    Step(1);
+    PointerMove(p + Vec2{4, 0});
+    Step(1);
+    EXPECT_EQ(counter->hits, 0) << "not a drag yet";
+    PointerMove(p + Vec2{-60, 0});
+    Step(1);
+    EXPECT_EQ(counter->hits, 1);
+    PointerMove(p + Vec2{-120, 0});
+    Step(1);
+    PointerUp(p + Vec2{-120, 0});
+    Step(1);
+    EXPECT_EQ(counter->hits, 1) << "once per drag";
+}
+
+} // namespace

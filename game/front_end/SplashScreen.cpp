@@ -32,6 +32,7 @@ void SplashScreen::loadMenuLevel() {
         return;
     }
     async = scenes.LoadSceneAsync(here + 1);
+    Log::Info("splash: loading \"{}\"", async->sceneName());
 }
 
 void SplashScreen::Update() {

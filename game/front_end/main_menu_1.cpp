@@ -258,12 +258,14 @@ void main_menu_1::music_clicked(GameObject *button_clicked) {
     isMusicMute = Prefs::GetString(Keys::Music) != Keys::kMuted;
     Prefs::SetString(Keys::Music, isMusicMute ? Keys::kMuted : Keys::kUnmuted);
     if (button_clicked) button_clicked->SendMessage("sprite_swap");
+    Log::Info("main menu: music {}", isMusicMute ? "off" : "on");
 }
 
 void main_menu_1::sound_clicked(GameObject *sound_btnClicked) {
     isSoundMute = Prefs::GetString(Keys::Sound) != Keys::kMuted;
     Prefs::SetString(Keys::Sound, isSoundMute ? Keys::kMuted : Keys::kUnmuted);
     if (sound_btnClicked) sound_btnClicked->SendMessage("sprite_swap2");
+    Log::Info("main menu: sound {}", isSoundMute ? "off" : "on");
 }
 
 void main_menu_1::language_change() {

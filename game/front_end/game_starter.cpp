@@ -111,9 +111,10 @@ void game_starter::Start() {
 
 void game_starter::Update() {
     if (once_called) return;
-    // Keys only: a finger or the mouse starts the ride through the panel's button, on release.
+    // Keys only: a finger or the mouse starts the ride through the panel's button, on release. Escape
+    // and the function keys (F12 takes a picture of the screen) are not a player's go.
     for (int k = (int)KeyCode::None + 1; k < (int)KeyCode::Count; ++k)
-        if (k != (int)KeyCode::Escape && Input::GetKeyDown(KeyCode(k))) {
+        if (k != (int)KeyCode::Escape && (k < (int)KeyCode::F1 || k > (int)KeyCode::F12) && Input::GetKeyDown(KeyCode(k))) {
             start_the_game();
             return;
         }

@@ -121,11 +121,11 @@ json PreloadingScene() {
                       "suit your interests? If you say no, you will still see ads, just less personal ones.",
                       TopLeft(44, 104, 792, 150), 25, kMuted, false, "UpperLeft");
     Child(card, line);
-    Child(card, Button("ConsentYes", "YES, SOUNDS GOOD", "check", TopLeft(44, 278, 390, 84), true,
+    Child(card, Button("ConsentYes", "YES, SOUNDS GOOD", "check", TopLeft(44, 278, 370, 84), true,
                        {Call(controllerComp, "preloadingscene", "yes_consent", 1)}));
-    Child(card, Button("ConsentNo", "NO, THANKS", "close", TopLeft(450, 278, 250, 84), false,
+    Child(card, Button("ConsentNo", "NO, THANKS", "close", TopLeft(426, 278, 250, 84), false,
                        {Call(controllerComp, "preloadingscene", "yes_consent", 0)}));
-    json privacy = Button("ConsentPrivacy", "PRIVACY", "lock", TopLeft(716, 290, 120, 60), false,
+    json privacy = Button("ConsentPrivacy", "PRIVACY", "lock", TopLeft(688, 290, 150, 60), false,
                           {Call(controllerComp, "preloadingscene", "privacy_link")});
     Set(privacy, "Label/Text", {{"fontSize", 16}});
     Set(privacy, "Icon/Image", {{"color", kMuted}});

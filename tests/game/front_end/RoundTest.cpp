@@ -71,6 +71,26 @@ TEST_F(Round, TheClockWaitsForTheTapAndOneTapStartsTheRideOnce) {
     EXPECT_NEAR(bike()->transform()->position().x, before.x, 0.05f) << "without throttle the bike stands at the start";
 }
 
+TEST_F(Round, AKeyStartsTheRideButNotThePictureKey) {
+    Open(1);
+    Step(30);
+    // F12 takes a picture of the screen in a windowed run; the function keys leave the tap to play up.
+    for (const char *key : {"f12", "f1"}) {
+        KeyDown(key);
+        Step(1);
+        KeyUp(key);
+        Step(1);
+        EXPECT_FALSE(starter()->IsGameStarted) << key;
+        EXPECT_TRUE(Shown("TapToPlay")) << key;
+    }
+    KeyDown("up");
+    Step(1);
+    KeyUp("up");
+    Step(1);
+    EXPECT_TRUE(starter()->IsGameStarted);
+    EXPECT_FALSE(Shown("TapToPlay"));
+}
+
 TEST_F(Round, PauseStopsTheClockAndTheEngineNoteAndResumeGoesOn) {
     Open(1);
     TapToPlay();

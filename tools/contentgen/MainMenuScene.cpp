@@ -340,9 +340,9 @@ json MainMenuScene(const MenuPanels &inHave) {
     json rate = Instance("RateUsButton", "RateUs");
     Place(rate, TopLeft(282, 468, 214, 84));
     Child(main, rate);
-    Child(main, FootButton("ShareGame", "SHARE", "share", TopLeft(56, 630, 150, 60), {op("simple_share")}));
-    Child(main, FootButton("MoreGames", "MORE GAMES", "plus", TopLeft(216, 630, 206, 60), {op("more_game_pressed")}));
-    Child(main, FootButton("Privacy", "PRIVACY", "lock", TopLeft(432, 630, 166, 60), {op("privacy_link")}));
+    Child(main, FootButton("ShareGame", "SHARE", "share", At(0, 0, 56, 30, 150, 60), {op("simple_share")}));
+    Child(main, FootButton("MoreGames", "MORE GAMES", "plus", At(0, 0, 216, 30, 206, 60), {op("more_game_pressed")}));
+    Child(main, FootButton("Privacy", "PRIVACY", "lock", At(0, 0, 432, 30, 166, 60), {op("privacy_link")}));
     if (inHave.coinPackPanel) {
         Child(main, CoinPill("Coins", At(1, 1, -112, -24, 236, 64), id));
         Child(main, IconButton("AddCoins", "plus", At(1, 1, -24, -24, 64, 64), {op("nec_open")}));
@@ -418,23 +418,25 @@ json MainMenuScene(const MenuPanels &inHave) {
     Add(levels, {{"type", "LevelSelectionScroll"}, {"id", levelScroll}, {"Scroll_Type", "HORIZONTAL"}, {"frames", 20}, {"Com1", scrollTarget}, {"panel", levelStrip}});
     Child(levels, header("LevelHeader", "SELECT LEVEL", {op("back_of_level_selection_pressed")}));
 
-    json missions = UiObj("MissionRow", TopLeft(40, 120, 1200, 58), missionRow);
+    // The row spans the screen less 40 each side and its chips share it in thirds, so a narrower screen
+    // (4:3) keeps all three in view.
+    json missions = UiObj("MissionRow", Rect(0, 1, 1, 1, 0, 1, 40, -120, -80, 58), missionRow);
     json missionOpen = json::array(), missionLocked = json::array();
     const char *missionNames[3] = {"MISSION 1", "MISSION 2", "MISSION 3"};
     for (int m = 0; m < 3; ++m) {
         const int openId = id(), lockedId = id();
         missionOpen.push_back(openId);
         missionLocked.push_back(lockedId);
-        json chip = UiObj(std::string("Mission") + std::to_string(m + 1), TopLeft(m * 404.0f, 0, 388, 58));
+        json chip = UiObj(std::string("Mission") + std::to_string(m + 1), Rect(m / 3.0f, 0, (m + 1) / 3.0f, 1, 0.5f, 0.5f, 0, 0, -16, 0));
         json open = UiObj("Open", Fill(), openId);
         Add(open, ImageComponent(m == 0 ? "#ffa62b33" : "#4aa3ff33", "builtin:round"));
-        Child(open, Label("Name", std::string(missionNames[m]) + "  \xC2\xB7  24 LEVELS", Fill(), 22, kWhite, true));
+        Child(open, Label("Name", std::string(missionNames[m]) + "  \xC2\xB7  24 LEVELS", Fill(8), 22, kWhite, true));
         Child(chip, open);
         json shut = UiObj("Locked", Fill(), lockedId);
         Add(shut, ImageComponent("#ffffff10", "builtin:round"));
         Child(shut, Picture("Lock", At(0, 0.5f, 18, 0, 30, 30), kLockedInk, "builtin:lock"));
-        Child(shut, Label("Name", std::string(missionNames[m]) + "  \xC2\xB7  OPENS AT " + std::to_string(m * 24) + " LEVELS", Rect(0, 0, 1, 1, 0.5f, 0.5f, 16, 0, -40, 0),
-                          20, kLockedInk, true));
+        Child(shut, Label("Name", std::string(missionNames[m]) + "  \xC2\xB7  OPENS AT " + std::to_string(m * 24) + " LEVELS",
+                          Rect(0, 0, 1, 1, 0.5f, 0.5f, 16, 0, -48, 0), 17, kLockedInk, true));
         Child(chip, shut);
         Child(missions, chip);
     }

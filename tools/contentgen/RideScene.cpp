@@ -489,8 +489,8 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     json rate = BottomCard("RateUsPanel", rateUsPanel, kBlue, 820, 112);
     Child(rate, Title("RateTitle", "Enjoying Throttle?", TopLeft(30, 14, 420, 46)));
     Child(rate, Caption("RateLine", "A rating on the store helps a lot.", TopLeft(30, 60, 420, 34)));
-    Child(rate, Button("RateUs", "RATE", "star", TopLeft(470, 20, 180, 72), true, {Call(guiComp, "IngameGui", "rate_us_pressed")}));
-    Child(rate, Button("RateLater", "LATER", "arrow_down", TopLeft(662, 20, 130, 72), false, {Call(guiComp, "IngameGui", "rate_us_clossed")}));
+    Child(rate, Button("RateUs", "RATE", "star", TopLeft(450, 20, 160, 72), true, {Call(guiComp, "IngameGui", "rate_us_pressed")}));
+    Child(rate, Button("RateLater", "LATER", "arrow_down", TopLeft(622, 20, 170, 72), false, {Call(guiComp, "IngameGui", "rate_us_clossed")}));
     Child(overlay, rate);
 
     json doubled = BottomCard("DoubledPanel", doubledPanel, kGold, 640, 112);

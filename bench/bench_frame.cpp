@@ -19,12 +19,21 @@
 // not the driver's rasterising threads); /0 on the null device (our code alone), /1 on GL. Goal: at
 // most 0.3 ms each.
 // BM_ColdStartToFirstFrame: window and context, GL device and built-in shaders, engine systems,
-// build order, the first scene (the level picker), and its first drawn frame, in process; and
-// BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame.
+// build order, the first scene (the splash), and its first drawn frame, in process; and
+// BM_ColdStartProcess: the same as a fresh `throttle` process writing the picture of its first frame
+// (the splash: the first scene of the build order).
+// BM_ColdStartToMainMenu: a fresh install from the splash to the main menu ready for input, in
+// process on GL at 1280 x 720, frames of 1/60 s: the consent is answered in the frame the dialog shows.
+// wall_ms is what the machine spends; menu_at_s is the game time at which the menu takes input (the
+// preloading's fake loading makes most of it: what a player waits when frames keep up); frames.
+// BM_MenuFrameGl: menu frames with a panel shown and still (/0 the first launch's language choice,
+// /1 the main menu, /2 the level selection): frame_ms and allocs_frame (must be 0).
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/game_starter.h"
+#include "game/front_end/main_menu_1.h"
+#include "game/monetization/preloadingscene.h"
 
 #include "bench/BenchWindow.h"
 #include "engine/audio/AudioSource.h"
@@ -362,7 +371,7 @@ void BM_ColdStartToFirstFrame(benchmark::State &state) {
         RenderSystem *render = nullptr;
         auto engine = MakeGame(std::move(r), &render);
         std::string err;
-        if (!engine->scenes().LoadNow("LevelPicker", &err)) {
+        if (!engine->scenes().LoadNow("Splash", &err)) {
             state.SkipWithError(err.c_str());
             return;
         }
@@ -402,6 +411,92 @@ void BM_ColdStartProcess(benchmark::State &state) {
         }
 }
 BENCHMARK(BM_ColdStartProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// From the splash of a fresh install to the main menu's first frame, the consent answered as soon as
+/// it is asked. Returns the frames run, or -1 (the menu never came within two game minutes).
+int SplashToMenu(Engine &ioEngine, RenderSystem &ioRender, void (*inFinish)(), std::string &outError) {
+    if (!ioEngine.scenes().LoadNow("Splash", &outError)) return -1;
+    for (int frame = 1; frame <= 7200; ++frame) {
+        ioEngine.RunFrame(1.0 / 60.0);
+        (void)ioRender;
+        inFinish();
+        if (ioEngine.scenes().GetActiveScene().name == main_menu_1::kMenuScene && FindObjectOfType<main_menu_1>()) {
+            // The scene's first frame runs its starts: the menu takes input from here on.
+            ioEngine.RunFrame(1.0 / 60.0);
+            inFinish();
+            return frame + 1;
+        }
+        if (auto *pre = FindObjectOfType<preloadingscene>())
+            if (GameObject *dialog = pre->dialog.Get(); dialog && dialog->activeInHierarchy()) pre->yes_consent(1);
+    }
+    outError = "the main menu did not come within 7200 frames";
+    return -1;
+}
+
+void BM_ColdStartToMainMenu(benchmark::State &state) {
+    double wall = 0, gameTime = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Gl gl;
+        if (!gl.Open()) {
+            state.SkipWithError(("no GL context: " + gl.error).c_str());
+            return;
+        }
+        RenderSystem *render = nullptr;
+        auto engine = MakeGame(gl.Renderer(), &render);
+        std::string err;
+        const int n = SplashToMenu(*engine, *render, gl.finish, err);
+        if (n < 0) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        wall += Ms(Clock::now() - t0);
+        gameTime += n / 60.0;
+        frames += n;
+        engine.reset();
+    }
+    const double n = double(state.iterations());
+    state.counters["wall_ms"] = wall / n;
+    state.counters["menu_at_s"] = gameTime / n;
+    state.counters["frames"] = frames / n;
+}
+BENCHMARK(BM_ColdStartToMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_MenuFrameGl(benchmark::State &state) {
+    Gl gl;
+    if (!gl.Open()) {
+        state.SkipWithError(("no GL context: " + gl.error).c_str());
+        return;
+    }
+    RenderSystem *render = nullptr;
+    auto engine = MakeGame(gl.Renderer(), &render);
+    std::string err;
+    if (SplashToMenu(*engine, *render, gl.finish, err) < 0) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    auto *menu = FindObjectOfType<main_menu_1>();
+    if (state.range(0) >= 1) menu->language_selection_panel(1);
+    if (state.range(0) == 2) {
+        // PLAY, then the rider's "next": the level selection alone.
+        menu->play_btn_presssed();
+        if (GameObject *riders = menu->character_selection.Get()) riders->SetActive(false);
+        if (GameObject *levels = menu->level_selection_panel.Get()) levels->SetActive(true);
+    }
+    // Warm-up: slides, fades and first layouts settle.
+    for (int i = 0; i < 120; ++i) engine->RunFrame(1.0 / 60.0);
+    FrameSums sums;
+    long allocations = 0;
+    for (auto _ : state) {
+        CountAllocations count;
+        MeasuredFrame(*engine, *render, gl.finish, sums);
+        allocations += count.Count();
+    }
+    if (CountAllocations{}.Count() >= 0) sums.allocations = allocations;
+    sums.Report(state);
+}
+BENCHMARK(BM_MenuFrameGl)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
 
 } // namespace
 

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# A person's session with the game, played by xdotool on a virtual display (xvfb-run).
+# A person's session with the game, played by xdotool on a virtual display (xvfb-run), from a fresh
+# install (an empty save folder) on: three starts of the game on one save folder.
 #
-# The default session: two whole rounds, as a player plays them.
-#
-#   1. The level screen, a click on level 2; the level waits on TAP TO PLAY with the tutorial card.
-#   2. A tap on the screen starts the ride. Reversing (down arrow) off the back of the start line
-#      drops the rider into the pit (the crash notice); he respawns at the start (the respawn notice).
-#      Then the throttle is held (up arrow); Esc pauses (the pause card, the clock stopped), Esc again
-#      resumes, and the ride goes on to the finish: the won card with the time, score, best score,
-#      coins and reward. Its restart button rides the level again.
-#   3. The restarted level's home button (in the pause card) goes to the level screen; level 6 is
-#      ridden flat out, which no rider survives: after the fifth respawn the failed card.
+#   1. First start: the splash, the consent dialog (yes), the fake loading, the language choice
+#      (English), the main menu; the settings, music switched off; PLAY, the rider, CHOOSE LEVEL: the
+#      level selection with only level 1 open. Level 1: TAP TO PLAY and the tutorial card, a tap, the
+#      throttle held to the finish: the won card. Its "next" opens the menu on the level selection,
+#      level 2 open now.
+#      Level 2: reversing (down arrow) off the back of the start line drops the rider into the pit (the
+#      crash notice); he respawns at the start (the respawn notice). Then the throttle is held (up
+#      arrow); Esc pauses (the pause card, the clock stopped), Esc again resumes, and the ride goes on
+#      to the finish: the won card with the time, score, best score, coins and reward. Its restart
+#      button rides the level again; the restarted level's home button (in the pause card) goes to the
+#      second menu scene "MainMenu".
+#   2. Second start on the same save folder: no consent dialog, no language choice; the main menu with
+#      the music still off; the level selection with levels 1 to 3 open.
+#   3. Third start, on the developer level screen (--scene LevelPicker): level 6 ridden flat out, which
+#      no rider survives: after the fifth respawn the failed card.
+#   (The pause card's HOME of start 1 leaves for the second menu scene "MainMenu"; the won card's NEXT
+#   for "main_menu".)
 #
 # The menu-scene session (--menu-scene): the second menu, reached from a level as a player reaches it.
 #
-#   1. Level 1 from the level screen; TAP TO PLAY, then the pause card's HOME ("Mainmenu") leaves for
-#      the menu scene "MainMenu".
+#   1. Level 1 from the level screen (--scene LevelPicker); TAP TO PLAY, then the pause card's HOME
+#      ("Mainmenu") leaves for the menu scene "MainMenu".
 #   2. PLAY opens the rider shop: the next rider is for sale (BUY: not enough coins yet, the notice),
 #      back to the first rider, SELECT; the worlds; the airport; its level 1.
 #   3. The loading panel, the level (the menu's own level scene "AirportLevel_1"): TAP TO PLAY, the
@@ -23,14 +31,16 @@
 #   4. The won card's home goes back to the menu, which opens on the airport: the stars on level 1's
 #      card, level 2 open.
 #
-# Pictures are taken along the way with the game's own F12 key, the game's log is kept, and a summary
-# says which steps were seen. Exit status 0 when every step was seen and the game quit cleanly.
+# Pictures are taken along the way with the game's own F12 key, the game's logs are kept (game_1.log,
+# ...: one per start), and a summary says which steps were seen. Exit status 0 when every step was
+# seen and the game quit cleanly each time.
 #
 #   tools/play_session.sh [--menu-scene] [OUT_DIR] [WIDTHxHEIGHT]
 #       (default: build/play_session, build/play_session_menu with --menu-scene; 1280x720)
 #
 # Needs a built game (tools/build.sh); THROTTLE_BIN overrides the binary. Software GL is slow, so the
 # waits are generous and keyed on the game's log lines ("round: level 2 ready", "ride: start", ...).
+# Menu buttons are found in the scene files by tools/ui_point.py, where a person would tap them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MODE=rounds
@@ -52,13 +62,15 @@ fi
 rm -rf "$OUT"
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
-LOG="$OUT/game.log"
-SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" --size "$SIZE" >"$LOG" 2>&1 &
-GAME=$!
+SAVE="$OUT/save"
+LOG=""
+GAME=""
+WID=""
+starts=0
 
 say() { printf '[%6.1fs] %s\n' "$(awk "BEGIN{print $(date +%s.%N) - $START}")" "$*"; }
 START=$(date +%s.%N)
-# count PATTERN: lines of the game's log matching PATTERN.
+# count PATTERN: lines of the current start's log matching PATTERN.
 count() { grep -c -- "$1" "$LOG" || true; }
 # wait_for PATTERN SECONDS [N]: until the game's log has N lines (default 1) matching PATTERN.
 wait_for() {
@@ -70,13 +82,20 @@ wait_for() {
   done
 }
 shots=0
+# shot NAME: a picture by F12 (each start of the game numbers its own from shot_001.png; every one is
+# renamed as soon as it is written, so the one there is the one just asked for).
 shot() {
   xdotool key --window "$WID" F12
   shots=$((shots + 1))
-  local want
-  want=$(printf '%s/shot_%03d.png' "$OUT" "$shots")
-  for _ in $(seq 50); do [ -s "$want" ] && break; sleep 0.1; done
-  if [ -s "$want" ]; then mv "$want" "$OUT/$(printf '%02d' "$shots")_$1.png"; say "picture: $1"; else say "picture $1 missing"; fi
+  local want=""
+  for _ in $(seq 50); do
+    want=$(compgen -G "$OUT/shot_*.png" | head -1 || true)
+    # Written in full once the game's log says so.
+    [ -n "$want" ] && grep -q "screenshot written to $want" "$LOG" && break
+    want=""
+    sleep 0.1
+  done
+  if [ -n "$want" ]; then mv "$want" "$OUT/$(printf '%02d' "$shots")_$1.png"; say "picture: $1"; else say "picture $1 missing"; fi
 }
 declare -A seen=()
 order=()
@@ -85,11 +104,24 @@ step() {
   order+=("$1")
   if wait_for "$2" "$3" "${4:-1}"; then seen[$1]=yes; say "$1"; else seen[$1]=no; say "$1: not seen within $3 s"; fi
 }
+# check NAME CONDITION...: records whether the command succeeds.
+check() {
+  local name=$1
+  shift
+  order+=("$name")
+  if "$@"; then seen[$name]=yes; say "$name"; else seen[$name]=no; say "$name: no"; fi
+}
 # A click at canvas units (1280 x 720 reference, y down from the top): the canvas scales by
 # sqrt(W/1280 * H/720) and the top-centre anchored cards sit in the middle of the screen's width.
 click_card() {
   read -r x y < <(awk -v cx="$1" -v cy="$2" -v w="$W" -v h="$H" \
     'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", w / 2 + (cx - 640) * s, cy * s }')
+  xdotool mousemove --window "$WID" "$x" "$y" click 1
+}
+# click_ui SCENE PATH: a click on the middle of a UI object of a scene, placed as the scene file says.
+click_ui() {
+  local x y
+  read -r x y < <(python3 tools/ui_point.py "$1" "$2" "$SIZE")
   xdotool mousemove --window "$WID" "$x" "$y" click 1
 }
 key() { xdotool key --window "$WID" "$1"; }
@@ -112,32 +144,53 @@ for o in json.load(open('content/scenes/Airport_1.json'))['objects']:
         if c.get('name') == 'PausePanel': print(640 - c['set']['RectTransform']['sizeDelta'][0] / 2)")
   click_card "$(awk -v l="$pause_left" 'BEGIN { print l + 252 + 102 }')" 246
 }
-# finish_summary: quits the game and prints what was seen; exit status 0 when everything was.
-finish_summary() {
+
+# launch [ARGS...]: starts the game on the session's save folder and waits for its window.
+launch() {
+  starts=$((starts + 1))
+  LOG="$OUT/game_$starts.log"
+  SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$SAVE" --shot-dir "$OUT" --size "$SIZE" "$@" >"$LOG" 2>&1 &
+  GAME=$!
+  WID=$(timeout 60 xdotool search --sync --name '^Throttle$' | head -1) ||
+    { echo "play_session: the window never opened"; cat "$LOG"; exit 1; }
+  xdotool windowfocus --sync "$WID"
+  say "start $starts: window $WID open ($SIZE)"
+}
+# quit NAME: asks the game to quit as closing its window does; records a clean exit.
+quit() {
   kill -TERM "$GAME" 2>/dev/null || true  # SDL turns it into a quit request
-  local exit_code=0
-  wait "$GAME" || exit_code=$?
-  order+=("clean exit")
-  seen["clean exit"]=$([ "$exit_code" -eq 0 ] && grep -q "ran .* frames" "$LOG" && echo yes || echo no)
+  local code=0
+  wait "$GAME" || code=$?
+  order+=("$1")
+  seen[$1]=$([ "$code" -eq 0 ] && grep -q "ran .* frames" "$LOG" && echo yes || echo no)
+  say "$1: exit status $code"
+  # The next start's window must not be mistaken for this one's.
+  for _ in $(seq 50); do xdotool search --name '^Throttle$' >/dev/null 2>&1 || break; sleep 0.1; done
+}
+
+# summary PATTERN LOG...: what was seen, the log lines matching PATTERN of each start, the pictures;
+# exit status 0 when everything was seen.
+summary() {
+  local pattern=$1 all=yes
+  shift
   echo
   echo "play session summary ($OUT)"
-  local all=yes
   for k in "${order[@]}"; do
-    printf '  %-24s %s\n' "$k" "${seen[$k]:-no}"
+    printf '  %-32s %s\n' "$k" "${seen[$k]:-no}"
     [ "${seen[$k]:-no}" = yes ] || all=no
   done
-  grep -E "$1" "$LOG" | sed 's/^/  log: /'
+  for l in "$@"; do
+    echo "  $(basename "$l"):"
+    grep -E "$pattern" "$l" | sed 's/^/    log: /'
+  done
   echo "  pictures: $(ls "$OUT"/*.png 2>/dev/null | wc -l)"
   [ "$all" = yes ]
 }
 
-WID=$(timeout 60 xdotool search --sync --name '^Throttle$' | head -1) || { echo "play_session: the window never opened"; cat "$LOG"; exit 1; }
-xdotool windowfocus --sync "$WID"
-say "window $WID open ($SIZE)"
-sleep 2
-shot level_picker
-
 if [ "$MODE" = menu ]; then
+  launch --scene LevelPicker
+  sleep 2
+  shot level_picker
   # --- a level's pause card, "Mainmenu" ----------------------------------------------------------------
   read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 121 * s, h / 2 + (330 - 360) * s }')
   xdotool mousemove --window "$WID" "$lx" "$ly" click 1
@@ -202,21 +255,72 @@ if [ "$MODE" = menu ]; then
   step "back on the world" "menu: back on the Airport levels" 40
   sleep 2
   shot menu_airport_stars
-  finish_summary "ride: |level picker|round: |menu: |loading: |stars: "
+  quit "clean exit"
+  summary "ride: |level picker|round: |menu: |loading: |stars: " "$LOG"
   exit $?
 fi
 
-# --- round 1: level 2, a crash, then won ----------------------------------------------------------------
-# Level 2: the second button of the first row of the level screen's 4 x 3 grid (left-anchored there).
-read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (330 - 360) * s }')
-xdotool mousemove --window "$WID" "$lx" "$ly" click 1
-step "level 2 chosen" "level picker: level 2" 20
-step "waiting on tap to play" "round: level 2 ready" 30
+# --- start 1: a fresh install -------------------------------------------------------------------------
+launch
+shot splash
+step "consent asked" "preloading: asking for consent" 30
+sleep 1
+shot consent
+click_ui Preloading PreloadingCanvas/ConsentDialog/ConsentCard/ConsentYes
+step "consent given" "preloading: consent given" 10
+sleep 0.5
+shot loading
+step "language choice" "main menu: ready (language choice)" 60
+sleep 2
+shot language_choice
+click_ui main_menu MenuCanvas/LanguagesPanel/Language1
+step "English chosen" "main menu: language 1 chosen" 10
+sleep 1.5
+shot main_menu
+click_ui main_menu MenuCanvas/MainMenuPanel/Settings
+sleep 1.5
+click_ui main_menu MenuCanvas/SettingsPanel/SettingsCard/MusicSetting
+step "music off" "main menu: music off" 10
+sleep 1
+shot settings_music_off
+click_ui main_menu MenuCanvas/SettingsPanel/SettingsCard/SettingsClose
+sleep 1
+click_ui main_menu MenuCanvas/MainMenuPanel/Play
+sleep 1.5
+shot rider
+click_ui main_menu MenuCanvas/CharacterSelection/ChooseLevel
+sleep 2.5
+shot level_selection_first
+click_ui main_menu MenuCanvas/LevelSelection/LevelView/Levels/Level_1
+step "level 1 chosen" "main menu: level 1 chosen" 10
+step "level 1 waiting on tap" "round: level 1 ready" 60
 sleep 3
 shot tap_to_play_and_tutorial
+xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
+step "level 1 tap to play" "ride: start" 20
+xdotool keydown --window "$WID" Up
+sleep 3
+shot level_1_riding
+step "level 1 finished" "ride: finish" 240
+xdotool keyup --window "$WID" Up
+step "level 1 won card" "round: level 1 won" 10
+sleep 3
+shot level_1_won
+# The won card's next button (the wide one at the right of its three).
+click_ui Airport_1 OverlayCanvas/LevelWonPanel/Results/WonButtons/Next
+step "next: the level selection" "main menu: ready (level selection)" 60
+sleep 2.5
+shot level_selection_level_2_open
+
+# Level 2 from the level selection: a crash, a respawn, a pause, won, restarted.
+click_ui main_menu MenuCanvas/LevelSelection/LevelView/Levels/Level_2
+step "level 2 chosen" "main menu: level 2 chosen" 10
+step "level 2 waiting on tap" "round: level 2 ready" 60
+sleep 3
+shot tap_to_play_level_2
 
 xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
-step "tap to play" "ride: start" 20
+step "level 2 tap to play" "ride: start" 20 2
 xdotool keydown --window "$WID" Down
 sleep 1.5
 shot hud_riding
@@ -242,9 +346,9 @@ sleep 0.3
 xdotool keydown --window "$WID" Up
 sleep 4
 shot riding_on
-step "finished" "ride: finish" 240
+step "level 2 finished" "ride: finish" 240 2
 xdotool keyup --window "$WID" Up
-step "won card" "round: level 2 won" 10
+step "level 2 won card" "round: level 2 won" 10
 sleep 2
 shot won
 
@@ -253,28 +357,51 @@ click_card 856 270
 step "restarted" "round: level 2 ready" 30 2
 sleep 2
 shot restarted
-
-# --- round 2: home, level 6 ridden flat out, failed ---------------------------------------------------
 xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
-step "second ride" "ride: start" 20 2
+step "restarted ride" "ride: start" 20 3
 sleep 0.5
 key Escape
 step "paused again" "ride: paused" 10 2
 pause_home
-step "home" "level picker: open" 30 2
-sleep 1
+step "home: the menu scene" "menu: main menu" 40
+sleep 2.5
+shot menu_scene_after_home
+quit "first start ended cleanly"
+log_1=$LOG
+
+# --- start 2: the same save folder again -------------------------------------------------------------
+launch
+step "second start: the main menu" "main menu: ready (main menu)" 60
+check "no consent asked again" [ "$(count "asking for consent")" -eq 0 ]
+sleep 2.5
+shot second_start_main_menu_music_off
+click_ui main_menu MenuCanvas/MainMenuPanel/Play
+sleep 1.5
+click_ui main_menu MenuCanvas/CharacterSelection/ChooseLevel
+sleep 2.5
+shot second_start_levels_1_to_3_open
+quit "second start ended cleanly"
+log_2=$LOG
+
+# --- start 3: the developer level screen, level 6 ridden flat out, failed -----------------------------
+launch --scene LevelPicker
+step "level picker" "level picker: open" 60
+sleep 2
+shot level_picker
+# Level 6: the second button of the second row of the level screen's 4 x 3 grid (left-anchored there).
 read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (448 - 360) * s }')
 xdotool mousemove --window "$WID" "$lx" "$ly" click 1
 step "level 6 chosen" "level picker: level 6" 20
 step "level 6 waiting" "round: level 6 ready" 30
 sleep 2
 xdotool mousemove --window "$WID" $((W / 2)) $((H / 2)) click 1
-step "third ride" "ride: start" 20 3
+step "level 6 ride" "ride: start" 20
 xdotool keydown --window "$WID" Up
 step "fifth respawn" "ride: game over" 240
 xdotool keyup --window "$WID" Up
 step "failed card" "round: level 6 failed" 10
 sleep 2
 shot failed
+quit "third start ended cleanly"
 
-finish_summary "ride: |level picker|round: "
+summary "ride: |level picker|round: |main menu: |menu: |preloading: |splash: " "$log_1" "$log_2" "$LOG"

@@ -2,15 +2,18 @@
 # Redraws the pictures in docs/ from the built game, off screen:
 #   docs/screenshot_level.png    level 3 ridden by the autopilot, frame 330 (fixed frame time)
 #   docs/screenshot_scripts.png  the nine scripts drawn through the UI's Text path
-#   docs/screenshot_picker.png   the developer level screen
+#   docs/screenshot_picker.png   the developer level screen (--scene LevelPicker)
 #   docs/screenshot_curved_world.png  level 3 at 5 s, bent at the level's amplitude (top) and flat
+#   docs/start_splash.png        the first frame of a start: the splash with its empty bar
 #   docs/round_<what>_<W>x<H>.png, at 1280x720 (16:9) and 1024x768 (4:3), the level round:
 #     tutorial  the first start: TAP TO PLAY and the tutorial card under the rider
 #     hud       level 3 ridden by the autopilot, frame 330: the clock, the counter, speaker and pause
 #     won       level 2 ridden by the autopilot to the finish: the won card, its reveal done
 #     failed    level 6 ridden flat out (a record of full throttle): the failed card
 #   The pause card needs a key press: tools/play_session.sh takes it (docs/round_pause_*.png are its
-#   06_pause.png, from `tools/play_session.sh OUT 1280x720` and `... 1024x768`).
+#   17_pause.png, from `tools/play_session.sh OUT 1280x720` and `... 1024x768`), and so are the
+#   start-up's and the first menu's screens after the splash (docs/start_<what>_<W>x<H>.png are its
+#   pictures of the same names).
 #   docs/menu_<screen>.png       the menu scene "MainMenu" at 1280x720, each screen reached through its
 #                                buttons (coins, and stars on levels 1 to 3, set before it opens)
 #   docs/menu_session_*.png      the menu-scene play session's pictures (tools/play_session.sh
@@ -26,7 +29,8 @@ trap 'rm -rf "$saves"' EXIT
 rm -f docs/screenshot_level.png
 "$BUILD/app/throttle" --save-dir "$saves" --ride 3 --autopilot --frames 330 --screenshot docs/screenshot_level.png || true
 [ -s docs/screenshot_level.png ] || { echo "make_docs: no level picture" >&2; exit 1; }
-"$BUILD/app/throttle" --save-dir "$saves" --frames 30 --screenshot docs/screenshot_picker.png
+"$BUILD/app/throttle" --save-dir "$saves" --scene LevelPicker --frames 30 --screenshot docs/screenshot_picker.png
+"$BUILD/app/throttle" --save-dir "$(mktemp -d -p "$saves")" --frames 1 --screenshot docs/start_splash.png
 python3 -c "import json,sys; json.dump({'level': 6, 'character': 1, 'hashes': [], 'axes': [0.0, 1.0] * 6000}, sys.stdout)" >"$saves/flat6.json"
 for size in 1280x720 1024x768; do
   # Each picture from a fresh save, so the tutorial shows and every result is a first.
@@ -45,4 +49,4 @@ THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/menu_scene/test_game_menu_scene
   --gtest_filter=MenuPictures.EveryScreenAsAPlayerReachesIt
 THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/ride/test_game_ride" \
   --gtest_filter=CurvedWorldPicture.InTheLevelTheDistanceBendsAndTheBikeStaysOnItsGround
-ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png
+ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png docs/start_splash.png

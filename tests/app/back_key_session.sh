@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A person at the level screen, on a virtual display: F12 takes a picture (numbered on after the
-# pictures an earlier session left), Escape asks before quitting, any other key answers no, and
-# Escape twice quits. Prints one line per step seen; WindowSessionTest checks them and the pictures.
+# A person at the level screen (--scene LevelPicker), on a virtual display: F12 takes a picture
+# (numbered on after the pictures an earlier session left), Escape asks before quitting, any other key
+# answers no, and Escape twice quits. Prints one line per step seen; WindowSessionTest checks them
+# and the pictures.
 #   tests/app/back_key_session.sh GAME OUT_DIR
 set -euo pipefail
 BIN="$1"
@@ -12,7 +13,7 @@ if [ -z "${BACK_KEY_ON_DISPLAY:-}" ]; then
 fi
 LOG="$OUT/game.log"
 # Under the sanitizers the desktop libraries (D-Bus, Mesa) leave blocks the leak check would blame.
-ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --save-dir "$OUT/save" --shot-dir "$OUT" >"$LOG" 2>&1 &
+ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null "$BIN" --scene LevelPicker --save-dir "$OUT/save" --shot-dir "$OUT" >"$LOG" 2>&1 &
 GAME=$!
 trap 'kill "$GAME" 2>/dev/null || true' EXIT
 WID=$(timeout 60 xdotool search --sync --name '^Throttle$' | head -1) || { echo "no window"; cat "$LOG"; exit 1; }

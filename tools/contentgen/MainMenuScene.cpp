@@ -436,7 +436,7 @@ json MainMenuScene(const MenuPanels &inHave) {
         Add(shut, ImageComponent("#ffffff10", "builtin:round"));
         Child(shut, Picture("Lock", At(0, 0.5f, 18, 0, 30, 30), kLockedInk, "builtin:lock"));
         Child(shut, Label("Name", std::string(missionNames[m]) + "  \xC2\xB7  OPENS AT " + std::to_string(m * 24) + " LEVELS",
-                          Rect(0, 0, 1, 1, 0.5f, 0.5f, 16, 0, -48, 0), 17, kLockedInk, true));
+                          Rect(0, 0, 1, 1, 0.5f, 0.5f, 22, 0, -64, 0), 16, kLockedInk, true));
         Child(chip, shut);
         Child(missions, chip);
     }

@@ -279,8 +279,8 @@ sleep 1.5
 shot main_menu
 click_ui main_menu MenuCanvas/MainMenuPanel/Settings
 sleep 1.5
-click_ui main_menu MenuCanvas/SettingsPanel/SettingsCard/MusicSetting
-step "music off" "main menu: music off" 10
+click_ui main_menu MenuCanvas/SettingsPanel/SettingsCard/SoundSettingsSlot/SoundSettings/MusicToggle
+step "music off" "sound settings: music off" 10
 sleep 1
 shot settings_music_off
 click_ui main_menu MenuCanvas/SettingsPanel/SettingsCard/SettingsClose

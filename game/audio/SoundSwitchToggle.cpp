@@ -2,6 +2,7 @@
 
 #include "game/framework/SaveKeys.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Toggle.h"
 
@@ -32,5 +33,6 @@ void SoundSwitchToggle::on_toggle_change() {
     const Toggle *t = toggle.Get();
     if (!t) return;
     Prefs::SetString(isMusic ? Keys::Music : Keys::Sound, t->isOn ? Keys::kUnmuted : Keys::kMuted);
+    Log::Info("sound settings: {} {}", isMusic ? "music" : "sound", t->isOn ? "on" : "off");
     if (isMusic) PlayerSingleShotSound("Click");
 }

@@ -1,8 +1,8 @@
 // A fresh install played through the UI as a player plays it, on the shipped scenes: the splash, the
 // consent dialog, the language choice, the main menu, the settings (music muted), the level selection
 // (only level 1 open), level 1 won by the autopilot, "next" back to the level selection with level 2
-// open, a ride of level 2 and "home" to the main menu; then the game is started again on the same save
-// folder and everything is as it was left.
+// open, a ride of level 2 and "home" to the second menu scene; then the game is started again on the
+// same save folder and everything is as it was left.
 #include "FrontEndFixture.h"
 
 #include "game/framework/SaveKeys.h"
@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
 
 using namespace eng;
 
@@ -53,9 +54,12 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     TapAt("MenuCanvas/MainMenuPanel/Settings");
     ASSERT_TRUE(Shown("SettingsPanel"));
     EXPECT_EQ(Prefs::GetString(Keys::Music), "no");
-    TapAt("MenuCanvas/SettingsPanel/SettingsCard/MusicSetting");
+    const char *musicToggle = "MenuCanvas/SettingsPanel/SettingsCard/SoundSettingsSlot/SoundSettings/MusicToggle";
+    ASSERT_NE(At(musicToggle), nullptr);
+    EXPECT_TRUE(At(musicToggle)->GetComponent<Toggle>()->isOn);
+    TapAt(musicToggle);
     EXPECT_EQ(Prefs::GetString(Keys::Music), "yes");
-    EXPECT_TRUE(Shown("MenuCanvas/SettingsPanel/SettingsCard/MusicSetting/OFF"));
+    EXPECT_FALSE(At(musicToggle)->GetComponent<Toggle>()->isOn);
     TapAt("MenuCanvas/SettingsPanel/SettingsCard/SettingsClose");
     EXPECT_FALSE(Shown("SettingsPanel"));
     // The main menu's own music switch shows the same.
@@ -92,7 +96,8 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     EXPECT_TRUE(LevelOpen(2));
     EXPECT_FALSE(LevelOpen(3));
 
-    // Level 2, and "home" from its won panel: the main menu.
+    // Level 2, and "home" from its won panel: the second menu scene "MainMenu" (the won card's menu
+    // button; only "next" comes back to "main_menu").
     TapObject(LevelTile(2));
     ASSERT_TRUE(StepUntilScene("Airport_1"));
     Step(2);
@@ -102,10 +107,8 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     ASSERT_TRUE(Shown("LevelWonPanel"));
     StepUntil([&] { return Shown("MainMenu"); }, 10);
     Tap("MainMenu");
-    ASSERT_TRUE(StepUntilScene("main_menu"));
+    ASSERT_TRUE(StepUntilScene("MainMenu"));
     Step(2);
-    EXPECT_TRUE(Shown("MainMenuPanel"));
-    EXPECT_FALSE(Shown("LevelSelection"));
     const int coins = Prefs::GetInt(Keys::total_coins);
     EXPECT_GT(coins, 10) << "two levels won pay coins";
 

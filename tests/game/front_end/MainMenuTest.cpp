@@ -102,7 +102,7 @@ TEST_F(MainMenu, ASwitchChangedInTheSettingsShowsOnTheMainMenuAndPressesFromTher
     OpenMenu();
     TapAt("MenuCanvas/MainMenuPanel/Settings");
     ASSERT_TRUE(Shown("SettingsPanel"));
-    TapAt("MenuCanvas/SettingsPanel/SettingsCard/SoundSetting");
+    TapAt("MenuCanvas/SettingsPanel/SettingsCard/SoundSettingsSlot/SoundSettings/SoundToggle");
     EXPECT_EQ(Prefs::GetString(Keys::Sound), "yes");
     TapAt("MenuCanvas/SettingsPanel/SettingsCard/SettingsClose");
     EXPECT_TRUE(Shown("MenuCanvas/MainMenuPanel/SoundSwitch/OFF"));

@@ -138,7 +138,17 @@ void WheelSim::UpdateSuspension(float inDt) {
     mHit.collider = hit.collider;
     mHit.body = hit.body;
     mHit.force = force;
-    if (force > 0.0f) mWorld->AddForceAtPosition(mBody, n * force, mAppPoint);
+    if (force > 0.0f) {
+        mWorld->AddForceAtPosition(mBody, n * force, mAppPoint);
+        PushGround(n * -force);
+    }
+}
+
+void WheelSim::PushGround(const Vec3 &inForce) {
+    // Static ground and kinematic bodies ignore forces; a loose body (a plank, a log) takes the wheel's
+    // load and grip back, so a bike tips a seesaw and sags a bridge.
+    if (mWorld->IsValid(mHit.body) && mWorld->GetMotion(mHit.body) == BodyMotion::Dynamic)
+        mWorld->AddForceAtPosition(mHit.body, inForce, mHit.point);
 }
 
 void WheelSim::SpinFree(float inDt) {
@@ -211,7 +221,10 @@ void WheelSim::UpdateTyre(float inDt) {
         }
 
         Vec3 impulse = fwd * jF + side * jS;
-        if (Finite(impulse) && !(impulse == Vec3{})) mWorld->AddForceAtPosition(mBody, impulse / inDt, mAppPoint);
+        if (Finite(impulse) && !(impulse == Vec3{})) {
+            mWorld->AddForceAtPosition(mBody, impulse / inDt, mAppPoint);
+            PushGround(impulse / -inDt);
+        }
 
         float vLongAfter = vLong + jF * kF, vLatAfter = vLat + jS * kS;
         float spinSpeed = mAngularVelocity * r;

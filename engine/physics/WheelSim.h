@@ -29,8 +29,10 @@
 // - Slip (reported and used for the grip limit of the next step): forward = (spin speed - ground
 //   speed) / max(|ground speed|, |spin speed|, 1 m/s); sideways = atan2(lateral speed,
 //   max(|forward ground speed|, 1 m/s)).
-// Forces on the ground body are not applied (it is treated as immovable), as with the wheels of the
-// engine this imitates.
+// The ground is treated as immovable while solving (its velocity at the contact is used, its mass is
+// not), but a dynamic ground body receives the opposite of the suspension force and of the tyre
+// impulse at the contact point, so a wheel can tip a plank on a hinge or push a log. Static and
+// kinematic ground takes no force.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -113,6 +115,7 @@ private:
     void UpdateSuspension(float inDt);
     void UpdateTyre(float inDt);
     void SpinFree(float inDt);
+    void PushGround(const Vec3 &inForce);
     float Inertia() const;
     Quat SteeredRotation() const;
 

@@ -478,3 +478,60 @@ TEST(WheelTyre, ForcesActAtTheApplicationPoint) {
     EXPECT_GT(pitchWhileAccelerating(0.0f), 0.5f);
     EXPECT_NEAR(pitchWhileAccelerating(0.67f), 0.0f, 0.1f);
 }
+
+TEST(WheelGround, ALooseBodyTakesTheWheelsLoadAndGrip) {
+    // A plank balanced on a hinge at its middle, a wheel's body set down on its right half: the load
+    // tips the plank to the right. Static ground under the same wheel stays where it is.
+    {
+        PhysicsWorld w;
+        BodyId plank = AddBox(w, {0, 1, 0}, {4, 0.1f, 2}, 20);
+        JointDesc hinge;
+        hinge.type = JointType::Hinge;
+        hinge.body = plank;
+        hinge.axis = {0, 0, 1};
+        ASSERT_TRUE(w.CreateJoint(hinge));
+        WheelDesc wd = Wheel();
+        BodyDesc bd;
+        bd.mass = 100;
+        bd.rotation = Quat::Euler(0, 90, 0);
+        bd.position = {1.2f, 1.05f + wd.radius + wd.suspensionDistance * wd.suspensionSpring.targetPosition, 0};
+        bd.constraints = kRolling | BodyConstraints::FreezePositionX;
+        BodyId body = w.CreateBody(bd);
+        WheelId wheel = w.CreateWheel(body, wd);
+        StepN(w, 10);
+        ASSERT_TRUE(w.GetWheel(wheel)->IsGrounded());
+        // The plank's right end (its +x axis) points down.
+        EXPECT_LT((w.GetRotation(plank) * Vec3::Right()).y, -0.05f) << "the load tips the plank to its side";
+    }
+    // A driven wheel on a loose board lying on ice pushes the board backward as it pulls forward.
+    {
+        PhysicsWorld w;
+        AddTrack(w, FlatProfile(-50, 50), 2.0f, 0.0f);
+        BodyDesc boardDesc;
+        boardDesc.mass = 50;
+        boardDesc.position = {0, 0.05f, 0};
+        BodyId board = w.CreateBody(boardDesc);
+        ColliderDesc slab;
+        slab.body = board;
+        slab.size = {6, 0.1f, 2};
+        slab.friction = 0.0f;
+        w.CreateCollider(slab);
+        WheelDesc wd = Wheel();
+        BodyDesc bd;
+        bd.mass = 100;
+        bd.rotation = Quat::Euler(0, 90, 0);
+        bd.position = {0, 0.1f + wd.radius + wd.suspensionDistance * wd.suspensionSpring.targetPosition, 0};
+        bd.constraints = kRolling;
+        BodyId body = w.CreateBody(bd);
+        WheelId wheel = w.CreateWheel(body, wd);
+        StepN(w, 10);
+        w.GetWheel(wheel)->SetMotorTorque(40);
+        StepN(w, 25);
+        EXPECT_GT(w.GetVelocity(body).x, 0.3f);
+        EXPECT_LT(w.GetVelocity(board).x, -0.1f) << "the board is pushed back";
+        // Momentum along x is shared between the two (the ice takes none; the board's small tilt
+        // under the wheel leaves a few per cent to the contact with the ice).
+        const float forward = 100 * w.GetVelocity(body).x, back = -50 * w.GetVelocity(board).x;
+        EXPECT_NEAR(back, forward, 0.15f * forward);
+    }
+}

@@ -16,7 +16,8 @@ void Joint::Reflect(TypeBuilder<Joint> &t) {
         .Field("anchor", &Joint::anchor).Range(-1e4, 1e4)
         .Field("axis", &Joint::axis).Range(-1e3, 1e3)
         .Field("enableCollision", &Joint::enableCollision)
-        .Field("breakForce", &Joint::breakForce).Range(0, 1e300);
+        .Field("breakForce", &Joint::breakForce).Range(0, 1e300)
+        .Field("solverIterations", &Joint::solverIterations).Range(0, 100);
 }
 
 bool Joint::TryCreate() {
@@ -34,6 +35,7 @@ bool Joint::TryCreate() {
     d.axis = axis;
     d.enableCollision = enableCollision;
     d.breakForce = breakForce;
+    d.solverIterations = solverIterations;
     Describe(d);
     mJoint = w->CreateJoint(d);
     return w->IsValid(mJoint);

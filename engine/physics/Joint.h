@@ -21,6 +21,7 @@ public:
     Vec3 axis{1, 0, 0};
     bool enableCollision = false;
     float breakForce = 1e30f;
+    int solverIterations = 0;  ///< 0: the world's (JointDesc.h)
 
     JointId jointId() const { return mJoint; }
     void OnEnable() override;

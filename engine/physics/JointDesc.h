@@ -48,6 +48,10 @@ struct JointDesc {
 
     float breakForce = std::numeric_limits<float>::infinity(); ///< N
     bool enableCollision = false; ///< whether the two joined bodies still collide with each other
+    /// Solver passes for this joint (0: the world's). A chain of light bodies carrying a heavy one (a
+    /// bridge of planks under a bike) stretches at the world's few passes; more for its joints keep
+    /// it together without changing how anything else is solved.
+    int solverIterations = 0;
 };
 
 } // namespace eng

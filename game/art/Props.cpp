@@ -285,4 +285,71 @@ MeshData BuildRamp(const RampDesc &inDesc) {
     return mb.Take();
 }
 
+MeshData BuildPlank(float inLength, float inThickness, float inWidth, uint32_t inSeed, bool inRopes) {
+    MeshBuilder mb(inSeed);
+    mb.SetShadeJitter(0.06f);
+    if (inLength <= 0 || inThickness <= 0 || inWidth <= 0) return {};
+    const float L = inLength, T = inThickness, W = inWidth;
+    // Boards run along the plank with thin gaps; two battens underneath hold them together.
+    const int boards = std::max(2, int(std::round(W / 0.5f)));
+    const float bw = W / float(boards), gap = 0.03f;
+    for (int i = 0; i < boards; ++i) {
+        const float z = -W * 0.5f + bw * (float(i) + 0.5f);
+        const float dl = (mb.Random(uint32_t(i)) - 0.5f) * 0.06f;
+        mb.BevelBox({dl, T * 0.25f, z}, {L - 0.02f, T * 0.5f, bw - gap}, std::min(0.02f, T * 0.1f), i % 2 ? kWoodLight : Darker(kWoodLight, 0.9f));
+    }
+    for (float x : {-L * 0.35f, L * 0.35f}) mb.Box({x, -T * 0.25f, 0}, {std::min(0.25f, L * 0.2f), T * 0.5f, W * 0.96f}, kWoodDark);
+    // Nail heads where the boards cross the battens.
+    for (int i = 0; i < boards; ++i)
+        for (float x : {-L * 0.35f, L * 0.35f}) mb.Box({x, T * 0.5f + 0.004f, -W * 0.5f + bw * (float(i) + 0.5f)}, {0.04f, 0.01f, 0.04f}, kMetal);
+    if (inRopes)
+        for (float z : {-W * 0.5f - 0.06f, W * 0.5f + 0.06f}) mb.Tube({-L * 0.5f - 0.02f, T * 0.5f + 0.55f, z}, {L * 0.5f + 0.02f, T * 0.5f + 0.55f, z}, 0.035f, 5, Color::Hex(0xb89b6a));
+    return mb.Take();
+}
+
+MeshData BuildSeesawStand(float inHeight, float inWidth) {
+    MeshBuilder mb(42);
+    mb.SetShadeJitter(0.04f);
+    const float H = inHeight, half = inWidth * 0.5f, spread = std::max(0.5f, H * 0.55f);
+    for (float z : {-half, half}) {
+        // Two legs meeting under the axle, and a foot plank.
+        mb.Tube({-spread, 0, z}, {0, H - 0.05f, z}, 0.09f, 5, kWoodDark);
+        mb.Tube({spread, 0, z}, {0, H - 0.05f, z}, 0.09f, 5, kWoodDark);
+        mb.Box({0, 0.05f, z}, {spread * 2.4f, 0.1f, 0.22f}, Darker(kWoodDark, 0.85f));
+        mb.Cylinder({0, H - 0.12f, z - 0.12f}, 0.14f, 0.24f, 8, kMetal);
+    }
+    // The axle across the track, under the plank.
+    mb.SetTransform(Mat4::TRS({0, H - 0.12f, -half}, Quat::AngleAxis(90.0f, {1, 0, 0}), Vec3::One()));
+    mb.Cylinder({}, 0.06f, inWidth, 8, Darker(kMetal, 0.8f));
+    return mb.Take();
+}
+
+MeshData BuildPost(float inHeight, float inRadius, uint32_t inSeed) {
+    MeshBuilder mb(inSeed);
+    mb.SetShadeJitter(0.06f);
+    mb.Frustum({0, 0, 0}, inRadius, inRadius * 0.9f, inHeight, 7, kWoodDark, true, true);
+    // Rope lashings near the top.
+    for (float t : {0.82f, 0.9f}) mb.Frustum({0, inHeight * t, 0}, inRadius * 1.08f, inRadius * 1.08f, 0.06f, 7, Color::Hex(0xb89b6a));
+    return mb.Take();
+}
+
+MeshData BuildWater(float inSizeX, float inSizeZ, const Color &inColor, uint32_t inSeed) {
+    MeshBuilder mb(inSeed);
+    if (inSizeX <= 0 || inSizeZ <= 0) return {};
+    const int nx = std::clamp(int(std::ceil(inSizeX / 6.0f)), 1, 400), nz = std::clamp(int(std::ceil(inSizeZ / 6.0f)), 1, 200);
+    const float dx = inSizeX / float(nx), dz = inSizeZ / float(nz);
+    auto height = [&](int i, int k) { return (mb.Random(uint32_t(i * 7919 + k * 104729)) - 0.5f) * 0.12f; };
+    auto at = [&](int i, int k) { return Vec3{-inSizeX * 0.5f + dx * float(i), height(i, k), -inSizeZ * 0.5f + dz * float(k)}; };
+    const Color glint = Lerp(inColor, kWhite, 0.22f);
+    for (int i = 0; i < nx; ++i)
+        for (int k = 0; k < nz; ++k) {
+            const float r = mb.Random(uint32_t(i * 31 + k * 17 + 5));
+            const Color &c = r > 0.93f ? glint : inColor;
+            const Color c2 = Darker(c, 0.94f + 0.06f * mb.Random(uint32_t(i * 13 + k * 29 + 1)));
+            mb.Triangle(at(i, k), at(i, k + 1), at(i + 1, k), c, {0, 1, 0});
+            mb.Triangle(at(i + 1, k), at(i, k + 1), at(i + 1, k + 1), c2, {0, 1, 0});
+        }
+    return mb.Take();
+}
+
 } // namespace art

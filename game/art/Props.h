@@ -39,4 +39,18 @@ eng::MeshData BuildCheckpointArch(float inWidth = 4.5f, const eng::Color &inColo
 /// Posts with a chequered banner spanning local x.
 eng::MeshData BuildFinishGate(float inWidth = 5.0f, float inHeight = 4.2f);
 
+/// A deck of boards laid along x (length), `inWidth` across z, centred on the origin with its top
+/// at y = inThickness / 2: a seesaw plank or a bridge plank. `inRopes` adds a rope along each edge
+/// (bridge planks, end to end they make the hand ropes).
+eng::MeshData BuildPlank(float inLength = 4.0f, float inThickness = 0.2f, float inWidth = 3.0f, uint32_t inSeed = 41,
+                         bool inRopes = false);
+/// A seesaw's trestle: legs on both sides of the track meeting at an axle `inHeight` above the origin.
+eng::MeshData BuildSeesawStand(float inHeight = 1.4f, float inWidth = 3.4f);
+/// A wooden pile standing on the origin: pier and bridge posts.
+eng::MeshData BuildPost(float inHeight = 3.0f, float inRadius = 0.16f, uint32_t inSeed = 43);
+/// A sheet of water, `inSizeX` by `inSizeZ` centred on the origin at y = 0, in cells small enough for
+/// the curved-world bend to follow it, with slow low-poly swells and a lighter glint here and there.
+eng::MeshData BuildWater(float inSizeX = 200.0f, float inSizeZ = 200.0f, const eng::Color &inColor = eng::Color::Hex(0x2f7fb8),
+                         uint32_t inSeed = 44);
+
 } // namespace art

@@ -3,6 +3,7 @@
 #include "game/dev/PersonKeys.h"
 
 #include "game/ride/InputController.h"
+#include "game/ride/RideProp.h"
 #include "game/ride/TrackSegment.h"
 #include "game/ride/bikeController.h"
 
@@ -30,9 +31,10 @@ void Autopilot::Reflect(TypeBuilder<Autopilot> &t) {
 void Autopilot::ReadLevel() {
     mGround.clear();
     for (TrackSegment *s : FindObjectsOfType<TrackSegment>()) {
-        // Only ground the bike rides on: scenery hills stand far behind the riding line.
+        // Only ground the bike rides on: scenery hills stand far behind the riding line, and the sea
+        // and the land around the course are drawn without a collider.
         float z = s->transform()->position().z;
-        if (s->zNear + z > 0.0f || s->zFar + z < 0.0f) continue;
+        if (s->zNear + z > 0.0f || s->zFar + z < 0.0f || !s->GetComponent<MeshCollider>()) continue;
         Span sp;
         for (const Vec2 &p : s->profile) {
             Vec3 w = s->transform()->TransformPoint({p.x, p.y, 0});
@@ -41,6 +43,18 @@ void Autopilot::ReadLevel() {
         if (sp.points.size() < 2) continue;
         sp.x0 = sp.points.front().x;
         sp.x1 = sp.points.back().x;
+        mGround.push_back(std::move(sp));
+    }
+    // Props that move under physics (a seesaw, a bridge) count as ground along the line they show at
+    // rest; some ask to be met slowly.
+    mSlowZones.clear();
+    for (RideProp *p : FindObjectsOfType<RideProp>()) {
+        if (p->rideLine.size() < 2) continue;
+        Span sp;
+        sp.points = p->rideLine;
+        sp.x0 = sp.points.front().x;
+        sp.x1 = sp.points.back().x;
+        if (p->maxSpeed > 0.0f) mSlowZones.push_back({sp.x0, sp.x1, p->maxSpeed});
         mGround.push_back(std::move(sp));
     }
     std::sort(mGround.begin(), mGround.end(), [](const Span &a, const Span &b) { return a.x0 < b.x0; });
@@ -251,6 +265,11 @@ void Autopilot::Update() {
         targetSpeed = 19.0f;
     } else if (--mPlanFrames <= 0) {
         targetSpeed = PlanSpeed(pos, vel, frontDown || rearDown);
+        // A prop that wants to be met slowly: be down to its speed by its start, braking in time.
+        for (const SlowZone &z : mSlowZones) {
+            const float brakeRoom = std::max(0.0f, vel.x * vel.x - z.speed * z.speed) / (2.0f * kBrake) + 4.0f;
+            if (pos.x > z.x0 - brakeRoom && pos.x < z.x1) targetSpeed = std::min(targetSpeed, z.speed);
+        }
         mPlanFrames = 12;
     }
     if (vel.x < targetSpeed - 0.3f)

@@ -55,6 +55,10 @@ private:
         float x0, x1, top;
     };
     std::vector<Danger> mDangers;
+    struct SlowZone {
+        float x0, x1, speed;
+    };
+    std::vector<SlowZone> mSlowZones;
     float mLowest = 0.0f;
     int mPlanFrames = 0;
     float mThrottle = 1.0f;

@@ -102,6 +102,7 @@ JointId PhysicsWorld::CreateJoint(const JointDesc &inDesc) {
         break;
     }
     }
+    if (inDesc.solverIterations > 0) constraint->setOverrideNumSolverIterations(std::min(inDesc.solverIterations, 200));
     JointRec rec;
     rec.bodyA = inDesc.body.Slot();
     rec.bodyB = b ? inDesc.connectedBody.Slot() : kNoSlot;

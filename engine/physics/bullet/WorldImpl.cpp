@@ -83,6 +83,11 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDesc &inDesc) {
     mWorld->getPairCache()->setOverlapFilterCallback(mFilter.get());
     mWorld->setGravity(ToBt(inDesc.gravity));
     mWorld->getSolverInfo().m_numIterations = std::max(1, inDesc.solverIterations);
+    // Each island is solved on its own. Bullet batches small islands into one solver call by default,
+    // and bodies batched together move a little differently from bodies solved alone: a bike riding
+    // one prop shook a bridge of planks a hundred metres away, and a prop's motion came to depend on
+    // what else happened to be moving.
+    mWorld->getSolverInfo().m_minimumSolverBatchSize = 1;
     for (uint32_t &row : mLayerMatrix) row = 0xFFFFFFFFu;
     mRaw.reserve(64);
     mPairs.reserve(32);

@@ -1,0 +1,54 @@
+// RideProp: a piece of track that moves under physics, such as a seesaw plank on its hinge or a bridge
+// of planks on joints. It sits on the prop's root object; the bodies, colliders and joints are plain
+// engine components on its children, so the bike's wheels and frame meet them like any ground.
+//
+// Lifecycle: at start it remembers where every body under it stands; at every respawn
+// (`OnPlayerRespawn`) it puts them all back there at rest, so a rider set down at a checkpoint meets
+// the prop as the level built it, the same way every time (the checker's proof and a replayed ride
+// depend on that). Nothing else moves the bodies but physics.
+//
+// `rideLine` is the riding surface as a rider reads it from the prop at rest (world x, y, left to
+// right); the autopilot takes it for ground. `maxSpeed` (m/s, 0 for none) is the fastest a rider
+// should meet it: a seesaw taken fast throws the bike off its raised end before it tips.
+#pragma once
+
+#include "game/framework/Sender.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+class Rigidbody;
+}
+
+class RideProp : public eng::Behaviour {
+    ENG_COMPONENT(RideProp, eng::Behaviour)
+public:
+    static void Reflect(eng::TypeBuilder<RideProp> &t);
+
+    std::vector<eng::Vec2> rideLine;
+    float maxSpeed = 0.0f;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPlayerRespawn(const Sender &, const KestEventArgs &);
+    /// Every body back at its starting pose, at rest.
+    void ResetPose();
+    /// FNV-1a over the bits of every body's position, rotation and velocities, in child order.
+    uint32_t StateHash() const;
+    size_t bodyCount() const { return mBodies.size(); }
+
+private:
+    struct Rest {
+        eng::Ref<eng::Rigidbody> body;
+        eng::Vec3 position;
+        eng::Quat rotation;
+    };
+    std::vector<Rest> mBodies;
+    bool mStarted = false;
+};

@@ -257,7 +257,7 @@ int Runtime::RunRide() {
         elapsed += delta;
         ++frames;
         if (tail > 0 && (tail -= delta) < 1e-9) tail = 0;
-        if (tail < 0 && (watch->finished || watch->gameOver)) tail = watch->finished ? 2.0 : 1.0;
+        if (tail < 0 && (watch->finished || watch->gameOver || watch->stuck)) tail = watch->finished ? 2.0 : watch->gameOver ? 1.0 : 0;
     }
     if (mRender && !mOptions.screenshot.empty() && frames < budget) {
         // The ride ended before the frame budget: the picture is of its last frame.
@@ -271,6 +271,8 @@ int Runtime::RunRide() {
         std::printf("level %d: finished in %.2f s, respawns %d%s\n", level, watch->raceTime(), watch->respawns, wedged);
     else if (watch->gameOver)
         std::printf("level %d: game over after %d respawns%s\n", level, watch->respawns, wedged);
+    else if (watch->stuck)
+        std::printf("level %d: stuck at x = %.1f after %.2f s, respawns %d%s\n", level, watch->stuckAt.x, watch->stuckTime, watch->respawns, wedged);
     else
         std::printf("level %d: not finished after %.0f s, respawns %d%s\n", level, elapsed, watch->respawns, wedged);
     bool replayOk = true;

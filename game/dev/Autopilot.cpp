@@ -58,6 +58,23 @@ void Autopilot::ReadLevel() {
         mGround.push_back(std::move(sp));
     }
     std::sort(mGround.begin(), mGround.end(), [](const Span &a, const Span &b) { return a.x0 < b.x0; });
+    // Pieces that meet (a pier between two stretches of ground, a prop's line and the ground at its
+    // ends) are one stretch: their seams are no pit edges.
+    std::vector<Span> joined;
+    for (Span &sp : mGround) {
+        if (!joined.empty()) {
+            Span &last = joined.back();
+            const Vec2 end = last.points.back(), start = sp.points.front();
+            if (start.x >= end.x - 0.01f && start.x <= end.x + 0.1f && std::fabs(start.y - end.y) < 0.15f) {
+                for (const Vec2 &p : sp.points)
+                    if (p.x > last.points.back().x + 1e-3f) last.points.push_back(p);
+                last.x1 = last.points.back().x;
+                continue;
+            }
+        }
+        joined.push_back(std::move(sp));
+    }
+    mGround = std::move(joined);
     mRead = !mGround.empty();
     mDangers.clear();
     for (GameObject *o : FindGameObjectsWithTag("Obstacle")) {
@@ -145,7 +162,16 @@ constexpr float kAccel = 6.7f, kBrake = 9.0f, kTopSpeed = 18.5f, kStep = 0.02f;
 constexpr float kRiderTop = 1.9f;
 } // namespace
 
-bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, float inTarget) const {
+bool Autopilot::HitsDanger(float inX, float inY) const {
+    for (const Danger &d : mDangers) {
+        if (inX + 1.0f < d.x0 || inX - 1.0f > d.x1) continue;
+        // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels too.
+        if (inY - 0.25f < d.top && inY + kRiderTop > d.top - 2.5f) return true;
+    }
+    return false;
+}
+
+bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, float inTarget, int inJumps) const {
     float x = inPos.x, y = inPos.y;
     float vx = inVel.x, vy = inVel.y;
     float gy, slope;
@@ -186,6 +212,7 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 gy = ny;
             }
             if (v < 0.5f && inTarget > 1.0f && i > 50) return false;  // stalled on a climb
+            if (v < 0.3f && inTarget < 1.0f) return true;              // braked to a stop on the ground
         } else {
             vy -= 9.81f * kStep;
             x += vx * kStep;
@@ -197,18 +224,21 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 // Landing on the lip of a pit, or just before the edge of one, is too close to call.
                 for (const Span &sp : mGround)
                     if (x >= sp.x0 && x <= sp.x1 && (x < sp.x0 + 2.5f || x > sp.x1 - 1.5f) && sp.points.size() > 1) return false;
+                if (HitsDanger(x, gy)) return false;
                 v = vx;  // the suspension takes the fall; the horizontal speed rides on
                 y = gy;
                 air = false;
                 knownHere = true;
+                // Landed: what comes next is ridden at a speed chosen then. This jump is safe when
+                // some way on from here is: holding the speed, braking, or going flat out.
+                if (inJumps <= 1) return true;
+                for (float next : {inTarget, 0.0f, 19.0f})
+                    if (Survives({x, y, 0}, {v, 0, 0}, true, next, inJumps - 1)) return true;
+                return false;
             }
             if (y < mLowest - 1.5f) return false;  // down a pit
         }
-        for (const Danger &d : mDangers) {
-            if (x + 1.0f < d.x0 || x - 1.0f > d.x1) continue;
-            // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels too.
-            if (y - 0.25f < d.top && y + kRiderTop > d.top - 2.5f) return false;
-        }
+        if (HitsDanger(x, y)) return false;
     }
     return true;
 }
@@ -226,7 +256,7 @@ float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded
     // the look-ahead's small errors about the real bike fall inside the band.
     float bestLo = 0, bestHi = -1, lo = 0, hi = -1;
     for (float t = 19.0f; t >= 5.0f; t -= 1.0f) {
-        if (Survives(inPos, inVel, inGrounded, t)) {
+        if (Survives(inPos, inVel, inGrounded, t, 2)) {
             if (hi < 0) hi = t;
             lo = t;
             if (hi - lo > bestHi - bestLo) {

@@ -47,8 +47,10 @@ private:
     bool GroundAt(float inX, float &outY, float &outSlope) const;
     bool GroundFromSpans(float inX, float &outY, float &outSlope) const;
     bool PredictLanding(const eng::Vec3 &inPos, const eng::Vec3 &inVel, float &outX) const;
-    /// Whether holding `inTarget` m/s from this state gets through the next stretch unharmed.
-    bool Survives(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded, float inTarget) const;
+    /// Whether holding `inTarget` m/s from this state gets through the next stretch unharmed: up to
+    /// `inJumps` landings, each one followed by whichever way on (hold, brake, flat out) survives.
+    bool Survives(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded, float inTarget, int inJumps) const;
+    bool HitsDanger(float inX, float inY) const;
     float PlanSpeed(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded) const;
 
     struct Danger {

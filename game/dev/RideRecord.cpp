@@ -237,12 +237,26 @@ void RideWatch::OnDisable() {
     KestEvents::OnGameEnd.Unsubscribe<&RideWatch::OnGameEnd>(this);
 }
 void RideWatch::FixedUpdate() {
-    if (started && !finished && !gameOver) ++steps;
+    if (!started || finished || gameOver) return;
+    ++steps;
+    GameObject *bike = FindWithTag("Player");
     bool wedgedNow = false;
-    if (GameObject *p = FindWithTag("Player"))
-        if (auto *bike = p->GetComponent<bikeController>()) wedgedNow = bike->wedgedCrash;
+    if (bike)
+        if (auto *b = bike->GetComponent<bikeController>()) wedgedNow = b->wedgedCrash;
     if (wedgedNow && !mWasWedged) ++wedged;
     mWasWedged = wedgedNow;
+    auto *rb = bike ? bike->GetComponent<Rigidbody>() : nullptr;
+    if (!rb || stuck) return;
+    const Vec3 p = rb->position();
+    const double now = Time::timeAsDouble();
+    if (mStillSince < 0 || (p - mStill).Length() > 1.0f) {
+        mStill = p;
+        mStillSince = now;
+    } else if (now - mStillSince >= stuckSeconds) {
+        stuck = true;
+        stuckAt = p;
+        stuckTime = now - startTime;
+    }
 }
 void RideWatch::OnGameStart(const Sender &, const KestEventArgs &) {
     started = true;

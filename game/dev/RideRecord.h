@@ -5,10 +5,14 @@
 // read and the hash of the state it leaves for the world step; RideReplay, at the same point, checks
 // that hash and puts the next step's axes in place, and reports the first step whose hash differs.
 // Both must run after the bike in each step: add them after the level is built. RideWatch follows the hub events of one ride
-// (start, respawns, finish or game over, race time) for the ride runner, tests and the level checker.
+// (start, respawns, finish or game over, race time) for the ride runner, tests and the level checker,
+// and calls a ride stuck when it is neither finished nor lost but the bike has stayed within a metre
+// of one spot for 5 s of game time (a respawn, which moves it, starts the count again).
 #pragma once
 
 #include "game/framework/Kest.h"
+
+#include "engine/core/Math.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,7 +51,11 @@ public:
     static void Reflect(eng::TypeBuilder<RideWatch> &t);
 
     bool started = false, finished = false, gameOver = false;
-    double startTime = 0, finishTime = 0;
+    /// Set once and kept: the bike stood still for `stuckSeconds` while the ride went on.
+    bool stuck = false;
+    float stuckSeconds = 5.0f;
+    double startTime = 0, finishTime = 0, stuckTime = 0;
+    eng::Vec3 stuckAt;
     int respawns = 0;
     int wedged = 0;  // crashes of a bike that did not move under throttle (bikeController::wedgedCrash)
     int steps = 0;  // physics steps since the start
@@ -63,6 +71,8 @@ public:
 
 private:
     bool mWasWedged = false;
+    eng::Vec3 mStill;       // where the bike was when it last moved a metre
+    double mStillSince = -1;
 };
 
 class RideRecorder : public eng::Behaviour {

@@ -4,7 +4,7 @@
 //   "roundtree[:height[:seed]]", "rock[:size[:seed]]", "fence[:length]", "flag[:#rrggbb]",
 //   "arch[:width]", "finish[:width[:height]]", "ramp:length:height[:width]",
 //   "wheel:radius:width[:#rrggbb]", "plank:length:thickness:width[:seed[:ropes]]",
-//   "seesawstand:height[:width]", "post:height[:radius[:seed]]", "water:sizeX:sizeZ[:#rrggbb[:seed]]", and the character models "bike:<scheme>:<part>" and
+//   "seesawstand:height[:width]", "lowbeam:clearance[:height[:width[:#rrggbb]]]", "post:height[:radius[:seed]]", "water:sizeX:sizeZ[:#rrggbb[:seed]]", and the character models "bike:<scheme>:<part>" and
 //   "rider:<scheme>:<part>" (scheme 1..3; parts as Characters.h names them, "all" or none for the
 //   whole model), each part in its own frame around its pivot.
 #include "game/art/RegisterArt.h"
@@ -43,6 +43,9 @@ std::shared_ptr<const MeshData> Plank(MeshNameArgs &a) {
     return Done(BuildPlank(a.FloatAt(1, 4.0f), a.FloatAt(2, 0.2f), a.FloatAt(3, 3.0f), a.UIntAt(4, 41), a.UIntAt(5, 0) != 0));
 }
 std::shared_ptr<const MeshData> SeesawStand(MeshNameArgs &a) { return Done(BuildSeesawStand(a.FloatAt(1, 1.4f), a.FloatAt(2, 3.4f))); }
+std::shared_ptr<const MeshData> LowBeam(MeshNameArgs &a) {
+    return Done(BuildLowBeam(a.FloatAt(1, 2.3f), a.FloatAt(2, 0.6f), a.FloatAt(3, 6.0f), a.ColorAt(4, Color::Hex(0x8a6238))));
+}
 std::shared_ptr<const MeshData> Post(MeshNameArgs &a) { return Done(BuildPost(a.FloatAt(1, 3.0f), a.FloatAt(2, 0.16f), a.UIntAt(3, 43))); }
 std::shared_ptr<const MeshData> Water(MeshNameArgs &a) {
     return Done(BuildWater(a.FloatAt(1, 200.0f), a.FloatAt(2, 200.0f), a.ColorAt(3, Color::Hex(0x2f7fb8)), a.UIntAt(4, 44)));
@@ -94,6 +97,7 @@ void RegisterMeshFamilies() {
     RegisterFamily("plank", &Plank);
     RegisterFamily("seesawstand", &SeesawStand);
     RegisterFamily("post", &Post);
+    RegisterFamily("lowbeam", &LowBeam);
     RegisterFamily("water", &Water);
     RegisterFamily("bike", &Character);
     RegisterFamily("rider", &Character);

@@ -324,6 +324,28 @@ MeshData BuildSeesawStand(float inHeight, float inWidth) {
     return mb.Take();
 }
 
+MeshData BuildLowBeam(float inClearance, float inHeight, float inWidth, const Color &inColor) {
+    MeshBuilder mb(45);
+    mb.SetShadeJitter(0.05f);
+    const float h = std::max(0.2f, inHeight);
+    const float half = inWidth * 0.5f, top = inClearance + h;
+    for (float z : {-half, half}) {
+        mb.Box({0, top * 0.5f + 0.2f, z}, {0.32f, top + 0.4f, 0.32f}, Darker(inColor, 0.8f));
+        mb.BevelBox({0, 0.1f, z}, {0.6f, 0.2f, 0.6f}, 0.04f, Color::Hex(0x77797d));
+    }
+    // Boards stacked up to the top, a little apart.
+    const int boards = std::max(1, int(std::round(h / 0.6f)));
+    const float bh = h / float(boards);
+    for (int b = 0; b < boards; ++b)
+        mb.BevelBox({0, inClearance + bh * (float(b) + 0.5f), 0}, {0.5f, bh - 0.04f, inWidth + 0.5f}, 0.05f, b % 2 ? Darker(inColor, 0.9f) : inColor);
+    // Hazard chevrons along the lower edge, on the face toward the rider.
+    for (int i = 0; i < 6; ++i) {
+        const float z = -half + inWidth * (float(i) + 0.5f) / 6.0f;
+        mb.Box({-0.26f, inClearance + 0.25f, z}, {0.02f, 0.3f, inWidth / 12.0f}, i % 2 ? Color::Hex(0x1d1d20) : Color::Hex(0xf2c12e));
+    }
+    return mb.Take();
+}
+
 MeshData BuildPost(float inHeight, float inRadius, uint32_t inSeed) {
     MeshBuilder mb(inSeed);
     mb.SetShadeJitter(0.06f);

@@ -46,6 +46,10 @@ eng::MeshData BuildPlank(float inLength = 4.0f, float inThickness = 0.2f, float 
                          bool inRopes = false);
 /// A seesaw's trestle: legs on both sides of the track meeting at an axle `inHeight` above the origin.
 eng::MeshData BuildSeesawStand(float inHeight = 1.4f, float inWidth = 3.4f);
+/// A low beam across the track on two posts outside it: a timber board `inHeight` high whose lower
+/// edge is `inClearance` above the origin, `inWidth` between the posts, 0.5 m along x.
+eng::MeshData BuildLowBeam(float inClearance = 2.3f, float inHeight = 0.6f, float inWidth = 6.0f,
+                           const eng::Color &inColor = eng::Color::Hex(0x8a6238));
 /// A wooden pile standing on the origin: pier and bridge posts.
 eng::MeshData BuildPost(float inHeight = 3.0f, float inRadius = 0.16f, uint32_t inSeed = 43);
 /// A sheet of water, `inSizeX` by `inSizeZ` centred on the origin at y = 0, in cells small enough for

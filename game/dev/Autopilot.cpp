@@ -76,21 +76,6 @@ void Autopilot::ReadLevel() {
     }
     mGround = std::move(joined);
     mRead = !mGround.empty();
-    mDangers.clear();
-    for (GameObject *o : FindGameObjectsWithTag("Obstacle")) {
-        auto *box = o->GetComponent<BoxCollider>();
-        if (!box) continue;
-        // The obstacle's extent along x and its top, from its box in world space.
-        float x0 = 1e9f, x1 = -1e9f, top = -1e9f;
-        for (int i = 0; i < 8; ++i) {
-            Vec3 c = box->center + Scale(box->size * 0.5f, {i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
-            Vec3 w = o->transform()->TransformPoint(c);
-            x0 = std::min(x0, w.x);
-            x1 = std::max(x1, w.x);
-            top = std::max(top, w.y);
-        }
-        mDangers.push_back({x0, x1, top});
-    }
     mLowest = 1e9f;
     for (const Span &sp : mGround)
         for (const Vec2 &p : sp.points) mLowest = std::min(mLowest, p.y);
@@ -105,6 +90,27 @@ void Autopilot::ReadLevel() {
         float y, slope;
         mHeights[i] = GroundFromSpans(mX0 + i * kCell, y, slope) ? y : NAN;
     }
+    mDangers.clear();
+    for (GameObject *o : FindGameObjectsWithTag("Obstacle")) {
+        auto *box = o->GetComponent<BoxCollider>();
+        if (!box) continue;
+        // The obstacle's extent along x and its top, from its box in world space.
+        float x0 = 1e9f, x1 = -1e9f, top = -1e9f, bottom = 1e9f;
+        for (int i = 0; i < 8; ++i) {
+            Vec3 c = box->center + Scale(box->size * 0.5f, {i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f});
+            Vec3 w = o->transform()->TransformPoint(c);
+            x0 = std::min(x0, w.x);
+            x1 = std::max(x1, w.x);
+            top = std::max(top, w.y);
+            bottom = std::min(bottom, w.y);
+        }
+        // One standing on the ground counts from well below its top, so a bike never skims over one;
+        // one hung above the ground (a low beam) is passed under.
+        float gy, slope;
+        if (!GroundAt((x0 + x1) * 0.5f, gy, slope) || bottom < gy + 0.5f) bottom = top - 2.5f;
+        mDangers.push_back({x0, x1, top, bottom});
+    }
+
 }
 
 bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
@@ -165,8 +171,9 @@ constexpr float kRiderTop = 1.9f;
 bool Autopilot::HitsDanger(float inX, float inY) const {
     for (const Danger &d : mDangers) {
         if (inX + 1.0f < d.x0 || inX - 1.0f > d.x1) continue;
-        // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels too.
-        if (inY - 0.25f < d.top && inY + kRiderTop > d.top - 2.5f) return true;
+        // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels and over the
+        // head (a low beam is passed under).
+        if (inY - 0.25f < d.top && inY + kRiderTop + 0.15f > d.bottom) return true;
     }
     return false;
 }

@@ -54,7 +54,7 @@ private:
     float PlanSpeed(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded) const;
 
     struct Danger {
-        float x0, x1, top;
+        float x0, x1, top, bottom;
     };
     std::vector<Danger> mDangers;
     struct SlowZone {

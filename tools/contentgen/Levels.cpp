@@ -171,10 +171,22 @@ struct LevelBuilder {
     struct PendingObstacle {
         std::string kind;
         float x;
+        float y = 0, clearance = 0, height = 0;  // low beams: the height declared at, clearance, board height
     };
     std::vector<PendingObstacle> pendingObstacles;
 
     void Obstacle(const std::string &inKind, float inAhead) { pendingObstacles.push_back({inKind, x + inAhead}); }
+    /// A low beam across the track `inAhead` metres on, `inClearance` above the ground there (or above
+    /// the height here, when it spans a pit): a rider on the ground passes under it, one flying high
+    /// hits it.
+    void LowBeam(float inAhead, float inClearance, float inHeight) {
+        pendingObstacles.push_back({"lowbeam", x + inAhead, y, inClearance, inHeight});
+    }
+    bool HasGround(float inX) const {
+        for (const auto &span : allGround)
+            if (span.size() > 1 && inX >= span.front().x && inX <= span.back().x) return true;
+        return false;
+    }
 
     float GroundY(float inX) const {
         for (const auto &span : allGround)
@@ -185,10 +197,22 @@ struct LevelBuilder {
         throw std::runtime_error("an obstacle at x = " + std::to_string(inX) + " has no ground under it");
     }
 
-    void PlaceObstacle(const std::string &inKind, float ox) {
-        float y = GroundY(ox);
+    void PlaceObstacle(const PendingObstacle &inObstacle) {
+        const std::string &inKind = inObstacle.kind;
+        const float ox = inObstacle.x;
         json o = Obj("Obstacle_" + std::to_string(++obstacles));
         o["tag"] = "Obstacle";
+        if (inKind == "lowbeam") {
+            const float base = HasGround(ox) ? GroundY(ox) : inObstacle.y;
+            const float clear = inObstacle.clearance > 0 ? inObstacle.clearance : 2.3f;
+            const float high = inObstacle.height > 0 ? inObstacle.height : 0.6f;
+            Pose(o, {ox, base, 0});
+            Add(o, Mesh("lowbeam:" + Num(clear) + ":" + Num(high) + ":6", true, 0.5f));
+            Add(o, {{"type", "BoxCollider"}, {"center", V3({0, clear + high * 0.5f, 0})}, {"size", V3({0.5f, high, 6.0f})}});
+            Child(root, o);
+            return;
+        }
+        float y = GroundY(ox);
         float h = 1.0f;
         std::string mesh = "crate:1:" + std::to_string(obstacles + 2);
         Vec3 size{1.0f, 1.0f, 1.0f};
@@ -264,7 +288,7 @@ struct LevelBuilder {
         Add(stand, Mesh("seesawstand:" + Num(pivot.y - standBase - 0.05f) + ":3.4"));
         Child(prop, stand);
         json line = json::array({V2(nearTop.x, nearTop.y), V2(pivot.x, pivot.y + T * 0.5f), V2(landX, farTipped)});
-        Add(prop, {{"type", "RideProp"}, {"rideLine", line}, {"maxSpeed", 7.5}});
+        Add(prop, {{"type", "RideProp"}, {"rideLine", line}, {"maxSpeed", 6.0}});
         Child(root, prop);
         Break(landX, landY, std::min(y0, landY) - 2.0f);
     }
@@ -430,6 +454,7 @@ json Level(const json &inDesc, int inNumber) {
         else if (k == "seesaw") b.Seesaw(a, c);
         else if (k == "bridge") b.Bridge(a, c);
         else if (k == "pier") b.PierDeck(a);
+        else if (k == "beam") b.LowBeam(a, c, Number(s, 3, 0.6f));
         else if (k == "obstacle") {
             if (s.size() < 2 || !s[1].is_string()) throw std::runtime_error("an obstacle needs a kind");
             b.Obstacle(s[1].get<std::string>(), c);
@@ -471,7 +496,7 @@ json Level(const json &inDesc, int inNumber) {
     b.EndSegment(&landColours, courseLowest - 14.0f);
     const float landLeft = -kLeadIn - 4.0f - kLandReach, landRight = runOutEnd + 4.0f + kLandReach;
 
-    for (const auto &o : b.pendingObstacles) b.PlaceObstacle(o.kind, o.x);
+    for (const auto &o : b.pendingObstacles) b.PlaceObstacle(o);
 
     // The land behind the track, under the scenery; banks and plateaus behind the banks.
     int strips = 0;

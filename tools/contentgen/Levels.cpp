@@ -362,9 +362,10 @@ struct LevelBuilder {
 
     void Checkpoint() {
         ++checkpoints;
+        // The trigger reaches high: a bike that flies over the flag has passed the checkpoint too.
         json cp = Obj("CheckPoint_" + std::to_string(checkpoints));
         Pose(cp, {x, y + 2.0f, 0});
-        Add(cp, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", V3({1.0f, 5.0f, 6.0f})}});
+        Add(cp, {{"type", "BoxCollider"}, {"isTrigger", true}, {"center", V3({0, 5.5f, 0})}, {"size", V3({1.0f, 16.0f, 6.0f})}});
         json spawn = Obj("RespawnPoint");
         Pose(spawn, {0.0f, -1.7f, 0});
         Child(cp, spawn);

@@ -258,8 +258,8 @@ TEST_F(LevelRide, TheLevelsWorldChoosesItsMusicInTheOneRideScene) {
         int level;
         const char *music;
     };
-    // Levels 1-4 are the airport, 5-8 the forest, 9-12 the water (content/NOTES.md).
-    const Row rows[] = {{1, "AirportLevel"}, {5, "ForestLevel"}, {9, "WaterLevel"}};
+    // Levels 1-8 are the airport, 9-16 the forest, 17-24 the water (content/NOTES.md).
+    const Row rows[] = {{1, "AirportLevel"}, {9, "ForestLevel"}, {17, "WaterLevel"}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.level);
         StartLevel(row.level, false);

@@ -314,6 +314,13 @@ void Autopilot::Update() {
     else if (vel.x > targetSpeed + 0.8f)
         mThrottle = 0.0f;
     float throttle = mThrottle;
+    if (!frontDown && !rearDown && rear) {
+        // In the air the motor keeps the torque it had (letting go changes nothing), so a held
+        // throttle spins the rear wheel up and the landing kicks the bike far faster than it flew.
+        // Keep the wheel turning at the speed the bike will land with: brake it when it runs ahead.
+        const float rim = rear->rpm() * (2.0f * kPi / 60.0f) * rear->radius;
+        throttle = rim > vel.x + 1.5f ? -1.0f : rim < vel.x - 1.5f ? 1.0f : 0.0f;
+    }
     float lean = 0.0f;
     float targetPitch = 0.0f;
     if (!frontDown || !rearDown) {
@@ -351,6 +358,7 @@ void Autopilot::Update() {
     if (pressKeys) {
         if (PersonKeys *keys = PersonKeys::Find()) {
             keys->Hold(KeyCode::UpArrow, throttle > 0.5f);
+            keys->Hold(KeyCode::DownArrow, throttle < -0.5f);
             keys->Hold(KeyCode::LeftArrow, lean < 0);
             keys->Hold(KeyCode::RightArrow, lean > 0);
         }

@@ -45,8 +45,8 @@ constexpr float kRunOut = 40.0f;     // ground past the finish gate, to the foot
 constexpr float kBank = 7.0f;        // the banks' height: too steep and too high to ride up
 constexpr float kLandReach = 320.0f; // land beyond each bank, to the edge of any view
 constexpr float kStripFar = 18.0f;   // the strip of land behind the track reaches this far back
-constexpr int kBridgePasses = 80;    // solver passes for a bridge's hinges: they carry a bike three times a plank's mass
-constexpr float kBridgePlank = 55.0f; // kg
+constexpr int kBridgePasses = 120;   // solver passes for a bridge's hinges: they carry a bike three times a plank's mass
+constexpr float kBridgePlank = 80.0f; // kg
 
 struct LevelBuilder {
     Ids id;
@@ -294,8 +294,9 @@ struct LevelBuilder {
     }
 
     /// A bridge of planks hung on hinges across a pit of `inWidth`, sagging `inSag` in the middle: it
-    /// sways and gives under the bike.
-    void Bridge(float inWidth, float inSag) {
+    /// sways and gives under the bike, and taken fast its far half throws the bike up. `inMaxSpeed`
+    /// (0: none) is the speed to meet it at where something past it punishes a bike thrown high.
+    void Bridge(float inWidth, float inSag, float inMaxSpeed) {
         const int n = std::max(4, (int)std::round(inWidth / 1.5f));
         const float T = 0.16f, x0 = x + 0.05f, y0 = y, W = inWidth - 0.1f;
         std::vector<eng::Vec2> pts;
@@ -312,12 +313,12 @@ struct LevelBuilder {
             const int plankId = id();
             json plank = Plank("Plank_" + std::to_string(i + 1), plankId, (a + b) * 0.5f - nrm * (T * 0.5f), angle, len - 0.05f, T, kBridgePlank, true);
             json hinge{{"type", "HingeJoint"}, {"anchor", V3({-len * 0.5f, T * 0.5f, 0})}, {"axis", V3({0, 0, 1})}, {"useLimits", true},
-                       {"minAngle", -25}, {"maxAngle", 25}, {"solverIterations", kBridgePasses}};
+                       {"minAngle", -15}, {"maxAngle", 15}, {"solverIterations", kBridgePasses}};
             if (previous) hinge["connectedBody"] = previous;
             Add(plank, hinge);
             if (i == n - 1)
                 Add(plank, {{"type", "HingeJoint"}, {"anchor", V3({len * 0.5f, T * 0.5f, 0})}, {"axis", V3({0, 0, 1})}, {"useLimits", true},
-                            {"minAngle", -25}, {"maxAngle", 25}, {"solverIterations", kBridgePasses}});
+                            {"minAngle", -15}, {"maxAngle", 15}, {"solverIterations", kBridgePasses}});
             Child(prop, plank);
             previous = plankId;
         }
@@ -330,7 +331,9 @@ struct LevelBuilder {
             }
         json line = json::array();
         for (const eng::Vec2 &p : pts) line.push_back(V2(p.x, p.y));
-        Add(prop, {{"type", "RideProp"}, {"rideLine", line}});
+        // Taken fast, its far half throws the bike high: a rider meets a bridge at a sensible speed.
+        json rideProp{{"type", "RideProp"}, {"rideLine", line}, {"maxSpeed", inMaxSpeed > 0 ? inMaxSpeed : 12.0f}};
+        Add(prop, rideProp);
         Child(root, prop);
         Break(x + inWidth, y0, y0 - inSag - 2.5f);
     }
@@ -453,7 +456,7 @@ json Level(const json &inDesc, int inNumber) {
         else if (k == "steps") b.Steps((int)a, c, Number(s, 3, 3.0f));
         else if (k == "bumps") b.Bumps((int)a, c, Number(s, 3, 5.0f));
         else if (k == "seesaw") b.Seesaw(a, c);
-        else if (k == "bridge") b.Bridge(a, c);
+        else if (k == "bridge") b.Bridge(a, c, Number(s, 3));
         else if (k == "pier") b.PierDeck(a);
         else if (k == "beam") b.LowBeam(a, c, Number(s, 3, 0.6f));
         else if (k == "obstacle") {

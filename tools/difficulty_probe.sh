@@ -10,7 +10,9 @@
 # window's frame times, held for the given share of every half second (1.0: held all the way).
 #
 #   tools/difficulty_probe.sh [BUILD_DIR] [LEVEL...]   (default: build, every level; run tools/build.sh first)
-#   PROBE_JOBS=N   rides at once (default 8)
+#   PROBE_JOBS=N          rides at once (default 8)
+#   PROBE_THROTTLES="..." the throttle settings (default 0.3 to 1.0 in tenths; 0 rides no key at all)
+#   PROBE_CONTENT=DIR     another content folder (the test of the probe rides its own small levels)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
@@ -19,25 +21,30 @@ BIN=$BUILD/app/throttle
 [ -x "$BIN" ] || { echo "difficulty_probe: no game at $BIN (run tools/build.sh)" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+CONTENT=${PROBE_CONTENT:-content}
 if [ $# -gt 0 ]; then
   levels="$*"
 else
-  levels=$(seq 1 "$(python3 -c "import json; print(len(json.load(open('content/levels/levels.json'))['levels']))")")
+  levels=$(seq 1 "$(python3 -c "import json,sys; print(len(json.load(open(sys.argv[1] + '/levels/levels.json'))['levels']))" "$CONTENT")")
 fi
-throttles="0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0"
+throttles=${PROBE_THROTTLES:-"0.3 0.4 0.5 0.6 0.7 0.8 0.9 1.0"}
 keys=0
 if "$BIN" --help 2>&1 | grep -q -- "--keys"; then keys=1; fi
 
 # One ride: mode (axis|keys), level, throttle -> a cell in $work/<mode>_<level>_<throttle>.
 ride() {
-  local mode=$1 level=$2 t=$3 dir="$work/$1_$2_$3" args=()
+  local mode=$1 level=$2 t=$3 dir="$work/$1_$2_$3" args=(--content "$CONTENT")
   mkdir -p "$dir"
+  if [ "$mode" = keys ] && awk -v t="$t" 'BEGIN { exit !(t <= 0) }'; then
+    echo - >"$work/$1_$2_$3.cell"  # no key held at all is no key ride
+    return
+  fi
   if [ "$mode" = axis ]; then
     # A record of 120 s of (lean 0, throttle t) pairs, one per physics step.
     python3 -c "import json,sys; json.dump({'level': $level, 'character': 1, 'hashes': [], 'axes': [0.0, $t] * 6000}, sys.stdout)" >"$dir/tape.json"
-    args=(--replay "$dir/tape.json")
+    args+=(--replay "$dir/tape.json")
   else
-    args=(--keys "throttle:$t")
+    args+=(--keys "throttle:$t")
   fi
   # A little over 120 s of frames: what finishes later counts as lost anyway.
   args+=(--frames 7300)
@@ -54,7 +61,7 @@ ride() {
   echo "$cell" >"$work/$1_$2_$3.cell"
 }
 export -f ride
-export work BIN
+export work BIN CONTENT
 
 jobs=()
 for level in $levels; do

@@ -1,50 +1,115 @@
+// The props that move under physics, on the shipped levels: the bike tips a seesaw and sags a bridge
+// as it rides over them, the same ride moves them the same way to the bit, and a respawn puts them
+// back where the level built them.
 #include "RideFixture.h"
 
-#include "game/dev/Autopilot.h"
-#include "game/ride/InputController.h"
 #include "game/ride/RideProp.h"
 #include "game/ride/bikeController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 
 using namespace eng;
 
-class RideProps : public RideFixture {};
+namespace {
 
-// Event trace of a ride: take-offs, landings, crashes, respawns.
-TEST_F(RideProps, Debug) {
-    const int level = std::atoi(std::getenv("LVL") ? std::getenv("LVL") : "13");
-    const char *thr = std::getenv("THR");
-    StartLevel(level, thr == nullptr);
-    auto *ap = FindObjectOfType<Autopilot>();
-    int respawns = 0;
-    bool air = false, crashed = false;
-    float airTime = 0;
-    for (int f = 0; f < 60 * 120 && !watch()->finished && !watch()->gameOver; ++f) {
-        if (thr) InputController::Static->targetVerticalAxis = std::atof(thr);
-        Step(1);
-        Vec3 p = bikeBody()->position(), v = bikeBody()->velocity();
-        bool down = bike()->FrontWheel()->isGrounded() || bike()->RearWheel()->isGrounded();
-        float t = f / 60.0f;
-        if (watch()->respawns != respawns) std::printf("%6.2f respawn at x %.1f\n", t, p.x), crashed = false, air = false;
-        respawns = watch()->respawns;
-        if (crashed) continue;
-        if (!bike()->canDetectFall) {
-            std::printf("%6.2f CRASH at x %.1f y %.1f (%s)\n", t, p.x, p.y, bike()->playerState == PlayerStates::none ? "fall" : "obstacle");
-            crashed = true;
-            continue;
-        }
-        if (!down && !air) air = true, airTime = t, std::printf("%6.2f   off at x %.1f y %.1f speed %.1f (vx %.1f vy %.1f) target %.1f\n", t, p.x, p.y, v.Length(), v.x, v.y, ap ? ap->targetSpeed : 0.0f);
-        if (down && air) {
-            air = false;
-            if (t - airTime > 0.15f) std::printf("%6.2f   down at x %.1f y %.1f vx %.1f\n", t, p.x, p.y, v.x);
-        }
+// Level 13 has a seesaw, level 19 two bridges (content/NOTES.md).
+constexpr int kSeesawLevel = 13, kBridgeLevel = 19;
+
+class RideProps : public RideFixture {
+protected:
+    std::vector<RideProp *> Props(const char *inKind) {
+        std::vector<RideProp *> out;
+        for (RideProp *p : FindObjectsOfType<RideProp>())
+            if (p->gameObject()->name().rfind(inKind, 0) == 0) out.push_back(p);
+        std::sort(out.begin(), out.end(), [](RideProp *a, RideProp *b) { return a->rideLine.front().x < b->rideLine.front().x; });
+        return out;
     }
-    std::printf("finished %d respawns %d stuck %d\n", watch()->finished, watch()->respawns, watch()->stuck);
+    static std::vector<Rigidbody *> Bodies(RideProp *inProp) {
+        std::vector<Rigidbody *> out;
+        inProp->gameObject()->GetComponentsInChildren(out);
+        return out;
+    }
+    /// Every prop's state folded into one number.
+    uint64_t PropsHash() {
+        uint64_t h = 1469598103934665603ull;
+        for (RideProp *p : Props("")) h = (h ^ p->StateHash()) * 1099511628211ull;
+        return h;
+    }
+    /// Frames until the bike is past `inX` (or the ride ends).
+    void RideUntilPast(float inX, int inMostFrames = 60 * 60) {
+        for (int i = 0; i < inMostFrames && bikeBody()->position().x < inX && !watch()->finished && !watch()->gameOver; ++i) Step(1);
+    }
+};
+
+// The plank's slope: its +x axis up (positive) or down.
+float Tilt(const Rigidbody *inPlank) { return (inPlank->rotation() * Vec3::Right()).y; }
+
+} // namespace
+
+TEST_F(RideProps, TheBikeTipsTheSeesawAndSagsTheBridge) {
+    StartLevel(kSeesawLevel, true);
+    std::vector<RideProp *> seesaws = Props("Seesaw");
+    ASSERT_EQ(seesaws.size(), 1u);
+    Rigidbody *plank = Bodies(seesaws[0]).front();
+    const float atRest = Tilt(plank);
+    EXPECT_GT(atRest, 0.15f) << "at rest the near end is down, the far end up";
+    const float pivotX = seesaws[0]->rideLine[1].x;
+    RideUntilPast(pivotX - 1.0f);
+    EXPECT_NEAR(Tilt(plank), atRest, 0.02f) << "still at rest while the bike climbs the near half";
+    float lowest = atRest;
+    for (int i = 0; i < 60 * 10 && bikeBody()->position().x < seesaws[0]->rideLine.back().x + 2.0f; ++i) {
+        Step(1);
+        lowest = std::min(lowest, Tilt(plank));
+    }
+    EXPECT_LT(lowest, -0.15f) << "past the hinge the bike's weight brings the far end down";
+    EXPECT_EQ(watch()->respawns, 0);
+
+    StartLevel(kBridgeLevel, true);
+    std::vector<RideProp *> bridges = Props("Bridge");
+    ASSERT_EQ(bridges.size(), 2u);
+    std::vector<Rigidbody *> planks = Bodies(bridges[0]);
+    ASSERT_GE(planks.size(), 4u);
+    Rigidbody *middle = planks[planks.size() / 2];
+    const float restY = middle->position().y;
+    lowest = restY;
+    const float endX = bridges[0]->rideLine.back().x;
+    for (int i = 0; i < 60 * 30 && bikeBody()->position().x < endX; ++i) {
+        Step(1);
+        lowest = std::min(lowest, middle->position().y);
+    }
+    EXPECT_LT(lowest, restY - 0.05f) << "the bridge gives under the bike";
+    EXPECT_EQ(watch()->respawns, 0);
+}
+
+TEST_F(RideProps, TheSameRideMovesThePropsTheSameWay) {
+    for (int level : {kSeesawLevel, kBridgeLevel}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        uint64_t hashes[2] = {};
+        for (uint64_t &h : hashes) {
+            StartLevel(level, true);
+            const uint64_t atStart = PropsHash();
+            Step(60 * 14);  // over the first props of both levels
+            h = PropsHash();
+            EXPECT_NE(h, atStart) << "the props should have moved";
+        }
+        EXPECT_EQ(hashes[0], hashes[1]);
+    }
+}
+
+TEST_F(RideProps, ARespawnPutsThePropsBackAtRest) {
+    StartLevel(kSeesawLevel, true);
+    RideProp *seesaw = Props("Seesaw").front();
+    Rigidbody *plank = Bodies(seesaw).front();
+    const Vec3 restPos = plank->position();
+    const Quat restRot = plank->rotation();
+    RideUntilPast(seesaw->rideLine.back().x);
+    ASSERT_GT(Angle(plank->rotation(), restRot), 10.0f) << "the ride should have tipped the seesaw";
+    bike()->RespawnAtCheckPoint();
+    EXPECT_LT((plank->position() - restPos).Length(), 1e-3f);
+    EXPECT_LT(Angle(plank->rotation(), restRot), 0.05f);
+    EXPECT_LT(plank->velocity().Length() + plank->angularVelocity().Length(), 1e-6f);
 }

@@ -1,6 +1,8 @@
-// Ride costs, headless on one core: simulated seconds per wall second for whole levels ridden by the
-// autopilot (goal: at least 1000 times real time), and one physics step of the bike with its ragdoll
-// tumbling (the most expensive moment of a ride).
+// Ride costs, headless on one core: simulated seconds per second of the ride thread's CPU time for
+// every shipped level ridden whole by the autopilot (goal: at least 1000 times real time), and one
+// physics step of the bike with its ragdoll tumbling (the most expensive moment of a ride). CPU time,
+// not wall time: on a shared machine other work steals the core, and a ratio should not move with
+// the machine's load. Set BENCH_PER_LEVEL=1 to print each level's figure.
 #include "game/RegisterGame.h"
 #include "game/dev/Autopilot.h"
 #include "game/dev/RideRecord.h"
@@ -22,11 +24,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 using namespace eng;
 
 namespace {
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
 
 std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
     RegisterGame();
@@ -47,23 +57,29 @@ std::unique_ptr<Engine> HeadlessRide(int inLevel, bool inAutopilot) {
 
 void BM_RideWholeLevels(benchmark::State &state) {
     Log::SetMinLevel(LogLevel::Warning);
-    double simulated = 0, wall = 0;
+    double simulated = 0, cpu = 0;
+    int levels = 1;
+    const bool perLevel = std::getenv("BENCH_PER_LEVEL") != nullptr;
     for (auto _ : state) {
-        for (int level = 1; level <= 12; ++level) {
+        for (int level = 1; level <= levels; ++level) {
             auto e = HeadlessRide(level, true);
+            if (auto *session = FindObjectOfType<RideSession>()) levels = session->levelCount();
             RideWatch *w = FindObjectOfType<RideWatch>();
-            auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadSeconds();
             int frames = 0;
             while (!w->finished && !w->gameOver && frames < 60 * 120) {
                 e->RunFrame(1.0 / 60.0);
                 ++frames;
             }
-            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double spent = ThreadSeconds() - t0;
+            cpu += spent;
             simulated += frames / 60.0;
+            if (perLevel) std::fprintf(stderr, "level %2d: %6.0f x real time (%.1f s ridden)\n", level, frames / 60.0 / spent, frames / 60.0);
         }
     }
-    state.counters["simulated s / wall s"] = simulated / wall;
+    state.counters["simulated s / cpu s"] = simulated / cpu;
     state.counters["ride seconds"] = simulated / state.iterations();
+    state.counters["levels"] = levels;
 }
 BENCHMARK(BM_RideWholeLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 

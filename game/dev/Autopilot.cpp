@@ -65,7 +65,7 @@ void Autopilot::ReadLevel() {
         if (!joined.empty()) {
             Span &last = joined.back();
             const Vec2 end = last.points.back(), start = sp.points.front();
-            if (start.x >= end.x - 0.01f && start.x <= end.x + 0.1f && std::fabs(start.y - end.y) < 0.15f) {
+            if (start.x >= end.x - 0.01f && start.x <= end.x + 0.4f && std::fabs(start.y - end.y) < 0.15f) {
                 for (const Vec2 &p : sp.points)
                     if (p.x > last.points.back().x + 1e-3f) last.points.push_back(p);
                 last.x1 = last.points.back().x;
@@ -118,6 +118,8 @@ bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
     if (mHeights.empty() || f < 0 || f >= (float)(mHeights.size() - 1)) return false;
     size_t i = (size_t)f;
     float a = mHeights[i], b = mHeights[i + 1];
+    // Over a pit both samples are empty: no ground. At its edge one is, and the spans say exactly.
+    if (std::isnan(a) && std::isnan(b)) return false;
     if (std::isnan(a) || std::isnan(b)) return GroundFromSpans(inX, outY, outSlope);
     float t = f - (float)i;
     outY = a + (b - a) * t;
@@ -187,7 +189,9 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
     if (!air && GroundAt(x, gy, slope)) y = gy;
     const float horizon = std::min(inPos.x + 95.0f, mGround.empty() ? 0.0f : mGround.back().x1 - 2.0f);
     bool knownHere = false;  // the ground under x was looked up at the end of the previous step
-    for (int i = 0; i < 400 && x < horizon; ++i) {
+    // What comes after a landing is only looked at up to its own next landing, or 3 s on.
+    const int steps = inJumps > 1 ? 400 : 150;
+    for (int i = 0; i < steps && x < horizon; ++i) {
         if (!air) {
             if (!knownHere && !GroundAt(x, gy, slope)) {
                 air = true;
@@ -239,8 +243,9 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 // Landed: what comes next is ridden at a speed chosen then. This jump is safe when
                 // some way on from here is: holding the speed, braking, or going flat out.
                 if (inJumps <= 1) return true;
-                for (float next : {inTarget, 0.0f, 19.0f})
-                    if (Survives({x, y, 0}, {v, 0, 0}, true, next, inJumps - 1)) return true;
+                const float nexts[3] = {inTarget, 0.0f, 19.0f};
+                for (int k = 0; k < 3; ++k)
+                    if ((k == 0 || nexts[k] != inTarget) && Survives({x, y, 0}, {v, 0, 0}, true, nexts[k], inJumps - 1)) return true;
                 return false;
             }
             if (y < mLowest - 1.5f) return false;  // down a pit
@@ -280,7 +285,8 @@ float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded
 
 void Autopilot::Update() {
     InputController *in = InputController::Static;
-    GameObject *player = FindWithTag("Player");
+    GameObject *player = mPlayer.Get();
+    if (!player) mPlayer = player = FindWithTag("Player");
     bikeController *bike = player ? player->GetComponent<bikeController>() : nullptr;
     Rigidbody *rb = player ? player->GetComponent<Rigidbody>() : nullptr;
     if (!in || !bike || !rb) return;

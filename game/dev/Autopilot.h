@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <vector>
 
@@ -71,5 +72,6 @@ private:
     float mX0 = 0;
     std::vector<float> mHeights;
     bool mRead = false;
+    eng::Ref<eng::GameObject> mPlayer;
     float mStuckSeconds = 0.0f;
 };

@@ -239,7 +239,8 @@ void RideWatch::OnDisable() {
 void RideWatch::FixedUpdate() {
     if (!started || finished || gameOver) return;
     ++steps;
-    GameObject *bike = FindWithTag("Player");
+    GameObject *bike = mBike.Get();
+    if (!bike) mBike = bike = FindWithTag("Player");
     bool wedgedNow = false;
     if (bike)
         if (auto *b = bike->GetComponent<bikeController>()) wedgedNow = b->wedgedCrash;

@@ -71,6 +71,7 @@ public:
 
 private:
     bool mWasWedged = false;
+    eng::Ref<eng::GameObject> mBike;
     eng::Vec3 mStill;       // where the bike was when it last moved a metre
     double mStillSince = -1;
 };

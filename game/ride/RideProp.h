@@ -7,6 +7,12 @@
 // the prop as the level built it, the same way every time (the checker's proof and a replayed ride
 // depend on that). Nothing else moves the bodies but physics.
 //
+// A prop sleeps until the bike is `wakeDistance` metres from the start of its line, and again once
+// the bike is a few metres past its end: its bodies and joints leave the physics world and it stands
+// drawn at its starting pose, so a level full of props costs the physics step nothing while the
+// rider is elsewhere. It wakes from that pose at rest. Both happen in the physics step, from the
+// bike's position alone, so a ride replayed step for step wakes them at the same steps.
+//
 // `rideLine` is the riding surface as a rider reads it from the prop at rest (world x, y, left to
 // right); the autopilot takes it for ground. `maxSpeed` (m/s, 0 for none) is the fastest a rider
 // should meet it: a seesaw taken fast throws the bike off its raised end before it tips.
@@ -32,8 +38,11 @@ public:
 
     std::vector<eng::Vec2> rideLine;
     float maxSpeed = 0.0f;
+    float wakeDistance = 10.0f;
 
     void Start() override;
+    void FixedUpdate() override;
+    bool awake() const { return mAwake; }
     void OnEnable() override;
     void OnDisable() override;
     void OnPlayerRespawn(const Sender &, const KestEventArgs &);
@@ -49,6 +58,10 @@ private:
         eng::Vec3 position;
         eng::Quat rotation;
     };
+    void SetAwake(bool inAwake);
     std::vector<Rest> mBodies;
+    std::vector<eng::Ref<eng::Component>> mJoints;
+    eng::Ref<eng::GameObject> mPlayer;
     bool mStarted = false;
+    bool mAwake = true;
 };

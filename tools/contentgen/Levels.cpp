@@ -45,8 +45,8 @@ constexpr float kRunOut = 40.0f;     // ground past the finish gate, to the foot
 constexpr float kBank = 7.0f;        // the banks' height: too steep and too high to ride up
 constexpr float kLandReach = 320.0f; // land beyond each bank, to the edge of any view
 constexpr float kStripFar = 18.0f;   // the strip of land behind the track reaches this far back
-constexpr int kBridgePasses = 120;   // solver passes for a bridge's hinges: they carry a bike three times a plank's mass
-constexpr float kBridgePlank = 80.0f; // kg
+constexpr int kBridgePasses = 15;    // solver passes for a bridge's hinges: they carry a bike three times a plank's mass
+constexpr float kBridgePlank = 100.0f; // kg
 
 struct LevelBuilder {
     Ids id;
@@ -297,8 +297,9 @@ struct LevelBuilder {
     /// sways and gives under the bike, and taken fast its far half throws the bike up. `inMaxSpeed`
     /// (0: none) is the speed to meet it at where something past it punishes a bike thrown high.
     void Bridge(float inWidth, float inSag, float inMaxSpeed) {
-        const int n = std::max(4, (int)std::round(inWidth / 1.5f));
-        const float T = 0.16f, x0 = x + 0.05f, y0 = y, W = inWidth - 0.1f;
+        const int n = std::max(4, (int)std::round(inWidth / 3.0f));
+        // The chain hangs a little clear of both lips, so its end planks never rest on the ground.
+        const float T = 0.16f, x0 = x + 0.25f, y0 = y, W = inWidth - 0.5f;
         std::vector<eng::Vec2> pts;
         for (int i = 0; i <= n; ++i) {
             const float u = (float)i / n;

@@ -1,6 +1,6 @@
 // The props that move under physics, on the shipped levels: the bike tips a seesaw and sags a bridge
-// as it rides over them, the same ride moves them the same way to the bit, and a respawn puts them
-// back where the level built them.
+// as it rides over them, the same ride moves them the same way to the bit, a respawn puts them back
+// where the level built them, and they sleep (out of the physics world) while the bike is away.
 #include "RideFixture.h"
 
 #include "game/ride/RideProp.h"
@@ -91,10 +91,15 @@ TEST_F(RideProps, TheSameRideMovesThePropsTheSameWay) {
         uint64_t hashes[2] = {};
         for (uint64_t &h : hashes) {
             StartLevel(level, true);
-            const uint64_t atStart = PropsHash();
-            Step(60 * 14);  // over the first props of both levels
+            // Up to the first prop the bike wakes, and on while it rides over it.
+            RideProp *first = Props("").front();
+            for (int i = 0; i < 60 * 60 && !first->awake(); ++i) Step(1);
+            ASSERT_TRUE(first->awake());
+            const uint64_t atWake = PropsHash();
+            Step(90);
+            ASSERT_TRUE(first->awake());
             h = PropsHash();
-            EXPECT_NE(h, atStart) << "the props should have moved";
+            EXPECT_NE(h, atWake) << "the prop should have moved";
         }
         EXPECT_EQ(hashes[0], hashes[1]);
     }
@@ -112,4 +117,20 @@ TEST_F(RideProps, ARespawnPutsThePropsBackAtRest) {
     EXPECT_LT((plank->position() - restPos).Length(), 1e-3f);
     EXPECT_LT(Angle(plank->rotation(), restRot), 0.05f);
     EXPECT_LT(plank->velocity().Length() + plank->angularVelocity().Length(), 1e-6f);
+}
+
+TEST_F(RideProps, APropSleepsUntilTheBikeComesNearAndAfterItHasPassed) {
+    StartLevel(kBridgeLevel, true);
+    RideProp *bridge = Props("Bridge").front();
+    Rigidbody *plank = Bodies(bridge).front();
+    Step(1);
+    EXPECT_FALSE(bridge->awake());
+    EXPECT_FALSE(plank->bodyId()) << "asleep, the planks are not in the physics world";
+    RideUntilPast(bridge->rideLine.front().x - bridge->wakeDistance + 1.0f);
+    EXPECT_TRUE(bridge->awake());
+    EXPECT_TRUE(plank->bodyId());
+    RideUntilPast(bridge->rideLine.back().x + 10.0f);
+    EXPECT_FALSE(bridge->awake());
+    EXPECT_FALSE(plank->bodyId());
+    EXPECT_EQ(watch()->respawns, 0);
 }

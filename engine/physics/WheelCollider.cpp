@@ -70,6 +70,12 @@ bool WheelCollider::TryCreate() {
     d.suspensionSpring = {suspensionSpring.spring, suspensionSpring.damper, suspensionSpring.targetPosition};
     d.forwardFriction = curve(forwardFriction);
     d.sidewaysFriction = curve(sidewaysFriction);
+    // The tyre touches what its body touches: layers the body's layer does not collide with (a
+    // rider's own ragdoll, shown beside the bike after a crash) are not ground for it either.
+    d.layerMask = 0;
+    const int layer = rb->gameObject()->layer();
+    for (int other = 0; other < PhysicsWorld::kLayerCount; ++other)
+        if (w->GetLayerCollision(layer, other)) d.layerMask |= 1u << other;
     mWheel = w->CreateWheel(rb->bodyId(), d);
     if (WheelSim *s = w->GetWheel(mWheel)) {
         s->SetMotorTorque(mMotor);

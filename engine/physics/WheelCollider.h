@@ -1,7 +1,8 @@
 // WheelCollider: a ray-cast wheel on the Rigidbody above it (suspension, tyre grip, motor and brake
 // torque in newton-metres). The wheel's top is the object's position plus `center`; the suspension
 // runs down the body's -y. It is simulated inside each physics step (engine/physics/WheelSim.h);
-// GetWorldPose gives the visual wheel's pose with its spin.
+// GetWorldPose gives the visual wheel's pose with its spin. The tyre meets only the layers its body's
+// layer collides with (set the layer rules before the wheel is made).
 #pragma once
 
 #include "engine/core/Component.h"

@@ -8,6 +8,7 @@
 #include "game/ride/InputController.h"
 #include "game/ride/LevelTemplate.h"
 #include "game/ride/RagDoll.h"
+#include "game/ride/RideProp.h"
 #include "game/ride/RiderPose.h"
 #include "game/ride/TrackSegment.h"
 #include "game/ride/Tutorial.h"
@@ -30,6 +31,7 @@ void RegisterGameRideTypes() {
     TypeRegistry::Add<LevelTemplate>();
     TypeRegistry::Add<RagDollDataCopier>();
     TypeRegistry::Add<RagDollEnabler>();
+    TypeRegistry::Add<RideProp>();
     TypeRegistry::Add<RiderPose>();
     TypeRegistry::Add<TrackSegment>();
     TypeRegistry::Add<Tutorial>();

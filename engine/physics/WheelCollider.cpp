@@ -115,6 +115,12 @@ bool WheelCollider::GetGroundHit(WheelHit &outHit) const {
     WheelSim *s = Sim();
     return s && s->GetGroundHit(outHit);
 }
+Collider *WheelCollider::groundCollider() const {
+    WheelHit hit;
+    PhysicsWorld *w = ActiveWorld();
+    if (!w || !GetGroundHit(hit)) return nullptr;
+    return PhysicsSystem::ColliderOf(w->GetColliderUserData(hit.collider));
+}
 void WheelCollider::GetWorldPose(Vec3 &outPos, Quat &outRot) const {
     if (WheelSim *s = Sim()) {
         s->GetWorldPose(outPos, outRot);

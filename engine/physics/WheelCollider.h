@@ -12,6 +12,7 @@
 
 namespace eng {
 
+class Collider;
 class Rigidbody;
 
 struct JointSpring {
@@ -48,6 +49,8 @@ public:
     void SetBrakeTorque(float inNm);
     bool isGrounded() const;
     bool GetGroundHit(WheelHit &outHit) const;
+    /// The collider the tyre stands on, or null in the air.
+    Collider *groundCollider() const;
     /// World pose of the wheel (centre at the current suspension, rotation with spin). Before the
     /// wheel exists it is the object's pose.
     void GetWorldPose(Vec3 &outPos, Quat &outRot) const;

@@ -175,7 +175,7 @@ bool Autopilot::HitsDanger(float inX, float inY) const {
         if (inX + 1.0f < d.x0 || inX - 1.0f > d.x1) continue;
         // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels and over the
         // head (a low beam is passed under).
-        if (inY - 0.25f < d.top && inY + kRiderTop + 0.15f > d.bottom) return true;
+        if (inY - 0.5f < d.top && inY + kRiderTop + 0.15f > d.bottom) return true;
     }
     return false;
 }

@@ -277,6 +277,24 @@ void bikeController::AliveStep() {
     rb->SetPosition({p.x, p.y, 0});
 
     WatchForWedging(p, dt);
+    WatchTyresOnObstacles();
+}
+
+void bikeController::WatchTyresOnObstacles() {
+    // The tyre may stand on an obstacle's top (a wheel touching down on a crate rides over it, as it
+    // always has), but one pressed against an obstacle's face (a bike pitched up riding the tyre up
+    // a board) has hit it as surely as the frame would.
+    if (!canDetectFall) return;
+    for (auto &w : wheelColliders) {
+        WheelCollider *c = w.Get();
+        WheelHit hit;
+        if (!c || !c->GetGroundHit(hit) || hit.normal.y > 0.7f) continue;
+        Collider *ground = c->groundCollider();
+        if (!ground || ground->gameObject()->tag().find("Obstacle") == std::string::npos) continue;
+        ground->SetEnabled(false);
+        Crash();
+        return;
+    }
 }
 
 void bikeController::WatchForWedging(const Vec3 &inPosition, float inDt) {

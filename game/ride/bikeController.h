@@ -119,6 +119,7 @@ private:
     bool Grounded(int inWheel) const;
     void SetBothTorques(float inMotor);
     void WatchForWedging(const eng::Vec3 &inPosition, float inDt);
+    void WatchTyresOnObstacles();
     /// The rider comes off: sounds, tumbling bike, ragdoll, respawn in 2 s.
     void Crash();
 

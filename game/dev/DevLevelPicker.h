@@ -1,6 +1,6 @@
 // DevLevelPicker: the developer level screen's one piece of logic, until the menus exist.
 //
-// The screen's level buttons are KestButtons named "Level01" .. "Level12" that load the ride scene
+// The screen's level buttons are KestButtons named "Level01" .. "Level24" that load the ride scene
 // (LoadLevel "Airport_1"). Zero-padded names matter: a release announces its name to every button
 // whose name it contains, and "Level12" contains "Level1". This behaviour hears the same release
 // and stores the level number first (game data's level_no), so the ride scene builds that level.

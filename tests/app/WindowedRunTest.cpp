@@ -117,13 +117,14 @@ TEST(WindowedRun, LevelPickerFrameShowsTitleAndLevelGrid) {
     std::string err;
     ASSERT_TRUE(eng::LoadImageFile(png.string(), img, &err)) << err;
     EXPECT_GT(Bright(img, 100, 40, 480, 100), 3000) << "the big THROTTLE title";
-    // Twelve level buttons in a 4 x 3 grid from x 57 and y 280, 146 apart and 118 apart.
+    // Twenty-four level buttons, a row of eight for each world, from x 57 and y 232, 146 apart and
+    // 130 apart (a world's caption above each row).
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col) {
-            const int x = 57 + col * 146, y = 280 + row * 118;
-            EXPECT_GT(Bright(img, x + 20, y + 10, 88, 60), 80) << "digits of button " << row * 4 + col + 1;
+        for (int col = 0; col < 8; ++col) {
+            const int x = 57 + col * 146, y = 232 + row * 130;
+            EXPECT_GT(Bright(img, x + 20, y + 10, 88, 60), 80) << "digits of button " << row * 8 + col + 1;
             const eng::Color corner = Mean(img, x + 6, y + 90, 10, 6);
-            EXPECT_LT(corner.r + corner.g + corner.b, 0.8f) << "dark face of button " << row * 4 + col + 1;
+            EXPECT_LT(corner.r + corner.g + corner.b, 0.8f) << "dark face of button " << row * 8 + col + 1;
         }
 }
 

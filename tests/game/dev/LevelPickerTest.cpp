@@ -53,7 +53,8 @@ TEST_F(LevelPicker, IsForDevelopersOnlyAndOffersEveryLevelAndQuit) {
     ASSERT_NE(engine().scenes().NameAtBuildIndex(0), nullptr);
     EXPECT_EQ(*engine().scenes().NameAtBuildIndex(0), "Splash");
     EXPECT_GT(engine().scenes().BuildIndexOf("LevelPicker"), 0);
-    for (int n = 1; n <= 12; ++n) {
+    // One button for every level of the ride scene, eight to a world.
+    for (int n = 1; n <= 24; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "Level%02d", n);
         GameObject *b = Obj(name);
@@ -63,14 +64,15 @@ TEST_F(LevelPicker, IsForDevelopersOnlyAndOffersEveryLevelAndQuit) {
         EXPECT_EQ(k->SelectedButtonType, ButtonType::LoadLevel) << name;
         EXPECT_EQ(k->levelToLoad, "Airport_1") << name;
     }
+    EXPECT_EQ(Find("Level25"), nullptr);
     EXPECT_NE(Obj("Quit")->GetComponent<KestButton>(), nullptr);
     EXPECT_NE(FindObjectOfType<DevLevelPicker>(), nullptr);
 }
 
 TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
-    for (int level : {7, 12}) {
+    for (int level : {7, 12, 24}) {
         SCOPED_TRACE(level);
-        if (level == 12) {
+        if (level != 7) {
             LoadScene("LevelPicker");
             Step();
         }
@@ -84,7 +86,7 @@ TEST_F(LevelPicker, ALevelButtonOpensThatLevelOfTheRideScene) {
         Step(2);
         auto *starter = FindObjectOfType<game_starter>();
         ASSERT_NE(starter, nullptr);
-        EXPECT_EQ(starter->levelBuilt, level) << "\"Level12\" must not also fire the Level1 button";
+        EXPECT_EQ(starter->levelBuilt, level) << "\"Level12\" must not also fire Level1, nor \"Level24\" Level2";
         EXPECT_FALSE(starter->IsGameStarted) << "the ride waits for the tap to play";
     }
 }

@@ -18,6 +18,12 @@
 #                                buttons (coins, and stars on levels 1 to 3, set before it opens)
 #   docs/menu_session_*.png      the menu-scene play session's pictures (tools/play_session.sh
 #                                --menu-scene): the won card with the ride's stars, the world after it
+#   docs/level_airport.png       level 6 (the first third of the levels), frame 250
+#   docs/level_forest.png        level 14 (the second third), frame 520
+#   docs/level_water.png         level 21 (the last third): a pier over the sea, frame 240
+#   docs/prop_seesaw.png         level 13: the seesaw tipped under the bike, the board over its landing
+#   docs/prop_bridge.png         level 19: the bike on the bridge of planks
+#   docs/view_past_finish.png    level 20 two seconds after the finish: the run-out, the bank, the land
 # Usage: tools/screenshots/make_docs.sh [BUILD_DIR]   (default: build; run tools/build.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,6 +35,18 @@ trap 'rm -rf "$saves"' EXIT
 rm -f docs/screenshot_level.png
 "$BUILD/app/throttle" --save-dir "$saves" --ride 3 --autopilot --frames 330 --screenshot docs/screenshot_level.png || true
 [ -s docs/screenshot_level.png ] || { echo "make_docs: no level picture" >&2; exit 1; }
+shot() {  # level, frames, file
+  rm -f "docs/$3"
+  "$BUILD/app/throttle" --save-dir "$saves" --ride "$1" --autopilot --frames "$2" --screenshot "docs/$3" >/dev/null || true
+  [ -s "docs/$3" ] || { echo "make_docs: no picture $3" >&2; exit 1; }
+}
+shot 6 250 level_airport.png
+shot 14 520 level_forest.png
+shot 21 240 level_water.png
+shot 13 690 prop_seesaw.png
+shot 19 246 prop_bridge.png
+# Ridden to its end: the picture is the ride's last frame, two seconds past the finish.
+shot 20 20000 view_past_finish.png
 "$BUILD/app/throttle" --save-dir "$saves" --scene LevelPicker --frames 30 --screenshot docs/screenshot_picker.png
 "$BUILD/app/throttle" --save-dir "$(mktemp -d -p "$saves")" --frames 1 --screenshot docs/start_splash.png
 python3 -c "import json,sys; json.dump({'level': 6, 'character': 1, 'hashes': [], 'axes': [0.0, 1.0] * 6000}, sys.stdout)" >"$saves/flat6.json"
@@ -49,4 +67,4 @@ THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/menu_scene/test_game_menu_scene
   --gtest_filter=MenuPictures.EveryScreenAsAPlayerReachesIt
 THROTTLE_SHOT_DIR="$PWD/docs" "$BUILD/tests/game/ride/test_game_ride" \
   --gtest_filter=CurvedWorldPicture.InTheLevelTheDistanceBendsAndTheBikeStaysOnItsGround
-ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png docs/start_splash.png
+ls -l docs/screenshot_*.png docs/round_*.png docs/menu_*.png docs/start_splash.png docs/level_*.png docs/prop_*.png docs/view_past_finish.png

@@ -38,7 +38,8 @@ protected:
 } // namespace
 
 TEST_F(Replay, GoldenRecordsReplayBitForBit) {
-    for (const char *file : {"level_02.json", "level_05.json", "level_09.json"}) {
+    // Levels 13 and 19 ride over a seesaw and two bridges, which move under the bike.
+    for (const char *file : {"level_02.json", "level_05.json", "level_09.json", "level_13.json", "level_19.json"}) {
         SCOPED_TRACE(file);
         RideTape tape = ReadTape(file);
         ASSERT_GT(tape.steps(), 100u);

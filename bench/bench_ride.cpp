@@ -63,7 +63,7 @@ void BM_RideWholeLevels(benchmark::State &state) {
     for (auto _ : state) {
         for (int level = 1; level <= levels; ++level) {
             auto e = HeadlessRide(level, true);
-            if (auto *session = FindObjectOfType<RideSession>()) levels = session->levelCount();
+            if (auto *starter = FindObjectOfType<game_starter>()) levels = starter->levelCount();
             RideWatch *w = FindObjectOfType<RideWatch>();
             const double t0 = ThreadSeconds();
             int frames = 0;

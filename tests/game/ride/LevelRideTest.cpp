@@ -135,17 +135,27 @@ TEST_F(LevelRide, NothingRespawnsAFinishedRide) {
 }
 
 TEST_F(LevelRide, AfterAFallBelowItsStopHeightTheCameraFollowsTheRespawnedRider) {
-    // Level 2 reversed off the back of the start: the camera follows the rider down past its stop
-    // height before the fall zone takes him. After the respawn it must follow him again, not stop at
-    // once where the fall left it (it then watched the start gate for the rest of the ride).
+    // Level 2's bike carried past the far end of the land behind the start (no rider can get there:
+    // a bank stops him) falls for metres, the camera following him down past its stop height before
+    // the catch-all fall zone takes him. After the respawn it must follow him again, not stop at once
+    // where the fall left it (it then watched the start gate for the rest of the ride).
     StartLevelWithKeys(2, 1, false);
     auto *cam = FindObjectOfType<CameraController>();
     ASSERT_NE(cam, nullptr);
-    KeyScript reverse;
-    reverse.events = {{0.0, KeyCode::DownArrow, true}, {7.0, KeyCode::DownArrow, false}, {12.0, KeyCode::UpArrow, true}};
-    keys()->Play(reverse);
-    while (keys()->now() < 15.0 && watch()->respawns == 0) Frame();
-    ASSERT_EQ(watch()->respawns, 1) << "the reverse off the back fell into the pit";
+    float edge = 1e9f;
+    for (TrackSegment *t : FindObjectsOfType<TrackSegment>())
+        if (t->GetComponent<MeshCollider>() && !t->profile.empty()) edge = std::min(edge, t->transform()->position().x + t->profile.front().x);
+    bikeBody()->SetPosition({edge - 3.0f, 8.0f, 0});
+    float lowestCamera = 1e9f;
+    while (keys()->now() < 15.0 && watch()->respawns == 0) {
+        Frame();
+        lowestCamera = std::min(lowestCamera, cam->transform()->position().y);
+    }
+    ASSERT_EQ(watch()->respawns, 1) << "off the end of the land the bike fell into the catch-all zone";
+    EXPECT_LT(lowestCamera, cam->HeightToStop) << "the camera followed the fall below its stop height";
+    KeyScript ride;
+    ride.events = {{0.2, KeyCode::UpArrow, true}};  // from the first frame after Play
+    keys()->Play(ride);
     FramesFor(4.0);
     EXPECT_EQ(cam->followPlayer, followplayerState::Follow);
     ASSERT_NE(cam->target.Get(), nullptr);

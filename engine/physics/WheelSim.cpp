@@ -123,24 +123,43 @@ void WheelSim::UpdateSuspension(float inDt) {
         damper = Clamp(damper, -limit, limit);
     }
     force += damper;
+    float stop = 0.0f; // a bump stop pushed at the contact (below)
     if (extension < 0.0f && effectiveMass > 0.0f) {
         // Bump stop: like a contact, cancel what would still close this step and push a little of
         // the penetration back out.
         float predicted = -Dot(dyn.PredictedVelocityAt(hit.point, inDt) - mGroundVelocity, n) - force * inDt * k;
         predicted += std::min(kBumpStopBias * (-extension) / inDt, kMostPushOut);
-        if (predicted > 0.0f) force += predicted * effectiveMass / inDt;
+        if (predicted > 0.0f) {
+            if (k >= dyn.inverseMass) {
+                force += predicted * effectiveMass / inDt;
+            } else {
+                // A push at the application point that moves the contact less than it would move
+                // the bare body turns the bike more than it lifts it: a tyre meeting the corner of a
+                // lip above its axle (a near-level normal far from that point), where stopping the
+                // contact from there took a push that flung a 180 kg bike backwards at 46 m/s. The
+                // stop then pushes where the tyre touches, as a contact does: never more than what
+                // stops that point.
+                float kContact = dyn.InverseMassAt(hit.point, hit.point, n);
+                if (kContact > kTiny) stop = predicted / kContact / inDt;
+            }
+        }
     }
     force = std::max(force, 0.0f);
     if (!std::isfinite(force)) force = 0.0f;
+    if (!std::isfinite(stop)) stop = 0.0f;
 
     mHit.point = hit.point;
     mHit.normal = n;
     mHit.collider = hit.collider;
     mHit.body = hit.body;
-    mHit.force = force;
+    mHit.force = force + stop;
     if (force > 0.0f) {
         mWorld->AddForceAtPosition(mBody, n * force, mAppPoint);
         PushGround(n * -force);
+    }
+    if (stop > 0.0f) {
+        mWorld->AddForceAtPosition(mBody, n * stop, hit.point);
+        PushGround(n * -stop);
     }
 }
 

@@ -536,3 +536,38 @@ TEST(WheelGround, ALooseBodyTakesTheWheelsLoadAndGrip) {
         EXPECT_LT(back, 1.05f * forward);
     }
 }
+
+TEST(WheelSuspension, ATyreFlownIntoTheCornerOfAStepIsStoppedNotFlungBack) {
+    // A bike that comes down short of a landing meets the lip's corner with the front of its tyre,
+    // above the axle: the contact's normal is nearly level and points back at the bike, and the
+    // suspension is bottomed out far past its top. The push at the suspension's application point
+    // turns the bike so much that it hardly moves the contact point; stopping the contact by that
+    // push alone took one big enough to throw a 180 kg bike backwards at over 40 m/s (seen on a
+    // level: 12 m/s in, 46 m/s back out). Hitting a corner may stop the bike; it never makes it faster.
+    const float kStep = 1.0f; // the face of a step at x = 10, its top at y = 1
+    std::vector<Vec2> profile = {{-20, 0}, {10, 0}, {10, kStep}, {40, kStep}};
+    for (float behind : {0.2f, 0.25f, 0.3f}) {     // the corner this far ahead of the wheel's top
+        for (float below : {0.4f, 0.5f, 0.56f}) {  // and the wheel's top this far below the corner
+            SCOPED_TRACE("corner " + std::to_string(behind) + " ahead, " + std::to_string(below) + " above");
+            PhysicsWorld w;
+            AddTrack(w, profile);
+            TestBikeParams params;
+            params.mass = 180.0f;
+            TestBike bike = AddTestBike(w, {10.0f - behind - 0.5f * params.wheelbase, kStep - below, 0}, params);
+            const Vec3 in{12.3f, -6.8f, 0};
+            w.SetVelocity(bike.body, in);
+            float fastest = 0.0f;
+            bool touched = false;
+            for (int i = 0; i < 10; ++i) {
+                w.Step(kDt);
+                WheelHit hit;
+                if (w.GetWheel(bike.front)->GetGroundHit(hit) && hit.normal.x < -0.5f) touched = true;
+                ASSERT_TRUE(IsFinite(w.GetVelocity(bike.body)));
+                fastest = std::max(fastest, w.GetVelocity(bike.body).Length());
+            }
+            EXPECT_TRUE(touched) << "the front tyre should meet the corner";
+            EXPECT_LT(fastest, in.Length() + 10 * kDt * kG) << "the corner threw the bike";
+            EXPECT_GT(w.GetVelocity(bike.body).x, -3.0f) << "the bike is thrown back from the step";
+        }
+    }
+}

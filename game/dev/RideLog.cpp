@@ -52,7 +52,7 @@ void RideLog::Update() {
         }
     if (ragdoll && !crashed)
         Log::Info("ride: crash at {:.2f} s{}", Time::timeAsDouble() - startTime,
-                  wedged ? " (wedged: the bike did not move for 4 s of throttle)" : "");
+                  wedged ? " (wedged: the bike got nowhere, driven or stood on end)" : "");
     crashed = ragdoll;
 }
 

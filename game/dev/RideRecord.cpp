@@ -248,6 +248,11 @@ void RideWatch::FixedUpdate() {
     mWasWedged = wedgedNow;
     auto *rb = bike ? bike->GetComponent<Rigidbody>() : nullptr;
     if (!rb || stuck) return;
+    // A crashed bike lies still until its respawn: the game has the ride in hand, it is not stuck.
+    if (auto *b = bike->GetComponent<bikeController>(); b && !b->canDetectFall) {
+        mStillSince = -1;
+        return;
+    }
     const Vec3 p = rb->position();
     const double now = Time::timeAsDouble();
     if (mStillSince < 0 || (p - mStill).Length() > 1.0f) {

@@ -7,7 +7,8 @@
 // Both must run after the bike in each step: add them after the level is built. RideWatch follows the hub events of one ride
 // (start, respawns, finish or game over, race time) for the ride runner, tests and the level checker,
 // and calls a ride stuck when it is neither finished nor lost but the bike has stayed within a metre
-// of one spot for 5 s of game time (a respawn, which moves it, starts the count again).
+// of one spot for 5 s of game time while the rider is on it (a crash waiting for its respawn is not
+// stuck; the respawn, which moves the bike, starts the count again).
 #pragma once
 
 #include "game/framework/Kest.h"
@@ -57,7 +58,7 @@ public:
     double startTime = 0, finishTime = 0, stuckTime = 0;
     eng::Vec3 stuckAt;
     int respawns = 0;
-    int wedged = 0;  // crashes of a bike that did not move under throttle (bikeController::wedgedCrash)
+    int wedged = 0;  // crashes of a bike that got nowhere, driven or stood on end (bikeController::wedgedCrash)
     int steps = 0;  // physics steps since the start
     double raceTime() const { return finished ? finishTime - startTime : 0.0; }
 

@@ -46,6 +46,8 @@ constexpr float kFrontLow = 0.288f, kFrontHigh = 0.5570255f;
 constexpr float kStuckRadius = 0.5f, kStuckSeconds = 4.0f;
 // Pitched more than 60 degrees up or down the bike stands on its tail or nose.
 constexpr float kOnEndSine = 0.866f;
+// Stood up: pitched more than 45 degrees, staying within this many metres of one spot for this long.
+constexpr float kStoodUpSine = 0.707f, kStoodUpRadius = 2.0f, kStoodUpSeconds = 3.0f;
 } // namespace
 
 ENG_DEFINE_COMPONENT(bikeController)
@@ -303,7 +305,23 @@ void bikeController::WatchForWedging(const Vec3 &inPosition, float inDt) {
     // checkpoint. Waiting without touching the throttle is not being stuck.
     if (!canDetectFall) {
         mWedgeAnchored = false;
+        mStoodUpFor = 0;
         return;
+    }
+    // A bike stood up on its nose or tail against the ground is not waiting either: looped out at
+    // the foot of a slope (or nosed over off one) it can rock and bounce there for good, with the
+    // rider on it, whatever keys he presses. Three seconds of that without getting a couple of
+    // metres anywhere is a crash too (in the air, three seconds take a bike much further).
+    if (std::fabs(thisTrans()->forward().y) < kStoodUpSine || (inPosition - mStoodUpAt).Length() > kStoodUpRadius) {
+        mStoodUpAt = inPosition;
+        mStoodUpFor = 0;
+    } else {
+        mStoodUpFor += inDt;
+        if (mStoodUpFor > kStoodUpSeconds) {
+            wedgedCrash = true;
+            Crash();
+            return;
+        }
     }
     if (!mWedgeAnchored || (inPosition - mWedgeAnchor).Length() > kStuckRadius) {
         mWedgeAnchor = inPosition;

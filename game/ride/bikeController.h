@@ -13,8 +13,8 @@
 // later fall zones and obstacles are ignored.
 //
 // A bike the player drives for 4 s (throttle or reverse held) that stays put all the while (wedged: a wheel caught in the ground, the
-// frame across a lip) crashes like an obstacle hit and respawns at the last checkpoint, so no ride
-// ever needs a restart.
+// frame across a lip), or that stands on its tail or nose on the ground for 3 s without getting anywhere, crashes
+// like an obstacle hit and respawns at the last checkpoint, so no ride ever needs a restart.
 #pragma once
 
 #include "game/framework/Kest.h"
@@ -126,4 +126,6 @@ private:
     eng::Vec3 mWedgeAnchor;
     bool mWedgeAnchored = false;
     float mWedgedFor = 0.0f;
+    eng::Vec3 mStoodUpAt;
+    float mStoodUpFor = 0.0f;
 };

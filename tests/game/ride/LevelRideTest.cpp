@@ -1,7 +1,8 @@
 // Rides of the shipped levels fed as a person's keys feed them in a window (PersonKeys: key events
 // through the platform layer at a window's frame times), where the faults of the ride were seen: the
 // finish and what follows it, the camera over a pit, the soft-lock at the foot of level 8's last
-// kicker, the wheel and the rider in a long wheelie on level 1, and the music of each world.
+// kicker, the wheel and the rider in a long wheelie on level 1, a tyre meeting the corner of a lip on
+// level 7, a bike stood on its nose or tail on levels 22 and 23, and the music of each world.
 #include "RideFixture.h"
 
 #include "game/dev/PersonKeys.h"
@@ -261,6 +262,40 @@ TEST_F(LevelRide, InALongWheelieTheRearWheelStaysOnTheRoadAndTheRiderSitsUp) {
     EXPECT_LT(steepest, -45.0f) << "a long wheelie, well up";
     EXPECT_GT(lowestAxle, 0.8f * r) << "the rear axle sank toward the road (a hard landing squeezes the tyre a little)";
     EXPECT_GT(lowestHead, 1.1f) << "the rider's head came down by the road";
+}
+
+TEST_F(LevelRide, ABikeComingDownOnTheCornerOfALipIsNotFlungBack) {
+    // Level 7, the autopilot on the keys (frame seed 1): short of the landing after the third kicker
+    // the front tyre met the lip's corner above its axle, and in one step the bike went from 12 m/s
+    // forward to 46 m/s backwards, turned 55 degrees. Coming up short stops the bike against the lip
+    // (and here drops it into the pit); nothing on the course throws it back faster than it rides.
+    StartLevelWithKeys(7, 1, true);
+    float fastestBack = 0.0f, at = 0.0f;
+    while (keys()->now() < 25.0 && !watch()->finished && !watch()->gameOver) {
+        Frame();
+        if (!bike()->canDetectFall) continue; // a crashed bike tumbles as it will
+        const float vx = bikeBody()->velocity().x;
+        if (vx < fastestBack) fastestBack = vx, at = bikeBody()->position().x;
+    }
+    EXPECT_GT(fastestBack, -8.0f) << "thrown backwards at x = " << at;
+}
+
+TEST_F(LevelRide, ABikeStoodOnItsNoseOrTailComesOffAndTheRideGoesOn) {
+    // The up arrow tapped for 0.15 s of every half second (the difficulty probe's 0.3): on level 22
+    // the bike cannot climb the first hill, rolls back and noses over at its foot, and on level 23
+    // it loops out after the steps down. Each time it stood on its nose or tail, bouncing within a
+    // metre, with the rider on it, for good: the probe called both rides stuck (at 41 s and 108 s).
+    // The game takes such a bike off as it does a wedged one, and the rider goes on from the last
+    // checkpoint.
+    const struct { int level; float share; } rides[] = {{22, 0.3f}, {23, 0.4f}};
+    for (const auto &ride : rides) {
+        SCOPED_TRACE("level " + std::to_string(ride.level));
+        StartLevelWithKeys(ride.level, 1, false);
+        keys()->Play(KeyScript::Throttle(ride.share, 0.5f, 130.0));
+        while (keys()->now() < 125.0 && !watch()->finished && !watch()->gameOver && !watch()->stuck) Frame();
+        EXPECT_FALSE(watch()->stuck) << "stood still for 5 s at x = " << watch()->stuckAt.x << " after " << watch()->stuckTime << " s";
+        EXPECT_GE(watch()->wedged, 1) << "the bike was never taken off";
+    }
 }
 
 TEST_F(LevelRide, TheLevelsWorldChoosesItsMusicInTheOneRideScene) {

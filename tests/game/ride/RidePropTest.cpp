@@ -16,7 +16,7 @@ using namespace eng;
 
 namespace {
 
-// Level 13 has a seesaw, level 19 two bridges (content/NOTES.md).
+// Level 13 has two seesaws, level 19 two bridges (content/NOTES.md).
 constexpr int kSeesawLevel = 13, kBridgeLevel = 19;
 
 class RideProps : public RideFixture {
@@ -53,7 +53,7 @@ float Tilt(const Rigidbody *inPlank) { return (inPlank->rotation() * Vec3::Right
 TEST_F(RideProps, TheBikeTipsTheSeesawAndSagsTheBridge) {
     StartLevel(kSeesawLevel, true);
     std::vector<RideProp *> seesaws = Props("Seesaw");
-    ASSERT_EQ(seesaws.size(), 1u);
+    ASSERT_EQ(seesaws.size(), 2u) << "one after each of the first two checkpoints";
     Rigidbody *plank = Bodies(seesaws[0]).front();
     const float atRest = Tilt(plank);
     EXPECT_GT(atRest, 0.15f) << "at rest the near end is down, the far end up";

@@ -23,7 +23,8 @@
 #   docs/level_water.png         level 21 (the last third): a pier over the sea, frame 240
 #   docs/prop_seesaw.png         level 13: the seesaw tipped under the bike, the board over its landing
 #   docs/prop_bridge.png         level 19: the bike on the bridge of planks
-#   docs/view_past_finish.png    level 20 two seconds after the finish: the run-out, the bank, the land
+#   docs/view_past_finish.png    level 20 riding into the finish: the gate, the run-out, the bank, the land
+#                                past it (once over the line the won card covers the view)
 # Usage: tools/screenshots/make_docs.sh [BUILD_DIR]   (default: build; run tools/build.sh first)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -45,8 +46,7 @@ shot 14 520 level_forest.png
 shot 21 240 level_water.png
 shot 13 690 prop_seesaw.png
 shot 19 246 prop_bridge.png
-# Ridden to its end: the picture is the ride's last frame, two seconds past the finish.
-shot 20 20000 view_past_finish.png
+shot 20 1985 view_past_finish.png
 "$BUILD/app/throttle" --save-dir "$saves" --scene LevelPicker --frames 30 --screenshot docs/screenshot_picker.png
 "$BUILD/app/throttle" --save-dir "$(mktemp -d -p "$saves")" --frames 1 --screenshot docs/start_splash.png
 python3 -c "import json,sys; json.dump({'level': 6, 'character': 1, 'hashes': [], 'axes': [0.0, 1.0] * 6000}, sys.stdout)" >"$saves/flat6.json"

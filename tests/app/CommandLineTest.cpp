@@ -125,7 +125,7 @@ TEST(CommandLine, RefusedLevelsAndOptionsExitTwoWithOneLine) {
     }
     const ChildRun missing = Throttle({"--ride", "999"});
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
-    EXPECT_EQ(MessageLines(missing.output), std::vector<std::string>{"throttle: there is no level 999 (levels 1 to 12)"})
+    EXPECT_EQ(MessageLines(missing.output), std::vector<std::string>{"throttle: there is no level 999 (levels 1 to 24)"})
         << missing.output;
     EXPECT_EQ(missing.output.find("riding level 1"), std::string::npos) << missing.output;
     EXPECT_EQ(missing.output.find("[E]"), std::string::npos) << "no error logged besides the one line: " << missing.output;

@@ -156,7 +156,10 @@ TEST_F(LevelPicker, TheBackKeyAsksBeforeQuitting) {
         press("f12");  // a picture of the question is not an answer
         EXPECT_TRUE(asking());
         // While it asks, the panel covers the grid: a tap on a level chooses nothing.
-        EXPECT_EQ(UiSystem::Current()->RaycastTopmost(ScreenPointOf("Level05")), ObjAny("QuitConfirm"));
+        GameObject *hit = UiSystem::Current()->RaycastTopmost(ScreenPointOf("Level05"));
+        bool covered = false;
+        for (Transform *t = hit ? hit->transform() : nullptr; t; t = t->parent()) covered |= t->gameObject() == ObjAny("QuitConfirm");
+        EXPECT_TRUE(covered) << "a tap on a level meets " << (hit ? hit->name() : "nothing");
         Tap("Level05");
         Step(3);
         EXPECT_EQ(FindObjectOfType<DevLevelPicker>()->chosenLevel, 0);

@@ -412,13 +412,13 @@ TEST_F(MenuScene, AnUnknownLevelStaysAtOnePercentAndSaysSo) {
 TEST_F(MenuScene, TiltModeSavesTheModeAndLoadsTheLastLevel) {
     Open();
     ToWorlds();
-    Prefs::SetString(Keys::LevelName, "WaterLevel_9");
+    Prefs::SetString(Keys::LevelName, "WaterLevel_17");
     Press("Controls");
     EXPECT_EQ(Screens(), "ControllerPanel");
     Press("TiltMode");
     EXPECT_EQ(Prefs::GetInt(Keys::Controller), 0);
     EXPECT_TRUE(OnScreen("LoadingPanel"));
-    ASSERT_TRUE(StepUntilScene("WaterLevel_9"));
+    ASSERT_TRUE(StepUntilScene("WaterLevel_17"));
     Step(2);
     // The level rides in tilt mode: its lean buttons are gone, its throttle and brake stay.
     ASSERT_NE(At("LeanForward"), nullptr);

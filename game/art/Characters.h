@@ -2,6 +2,11 @@
 // engine's mesh builder. Each model is made of named parts, each in its own frame around its pivot, so
 // the bike prefabs and the ragdoll can move them ("bike:<scheme>:<part>" in scene data; MeshFamilies.cpp).
 //
+// The three riders differ in more than colour: each has a style (a motocross racer, a road racer, an
+// enduro rider in armour) that shapes his helmet, his kit and the bodywork of his bike. The joints and
+// the bike's layout are the same for all three, so one ragdoll, one set of colliders and one animation
+// serve every rider (the ride and both menus share these models).
+//
 // Frames: the models face local +z with their origin on the ground midway between the wheels.
 // Deterministic: the same scheme and layout always give the same meshes.
 #pragma once
@@ -14,9 +19,19 @@
 
 namespace art {
 
-/// Colours of one playable character: bike and rider.
+/// What shapes a rider and his bike beyond colour.
+enum class RiderStyle : uint8_t {
+    Motocross, ///< peaked dirt helmet and goggles, jersey; tall fenders, number plate
+    Racer,     ///< round road helmet with a dark visor, one-piece leathers with a back hump; front
+               ///< fairing and windscreen, tail cowl, upswept silencer
+    Enduro,    ///< crested helmet, chest armour, shoulder pads and a backpack; headlight mask, hand
+               ///< guards, bash plate, big tank and a top case
+};
+
+/// Colours and style of one playable character: bike and rider.
 struct CharacterScheme {
     std::string name;
+    RiderStyle style = RiderStyle::Motocross;
     eng::Color bodyPrimary;   ///< tank, fenders, number plates
     eng::Color bodySecondary; ///< stripes and trim
     eng::Color frame;

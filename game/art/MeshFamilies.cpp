@@ -6,15 +6,18 @@
 //   "wheel:radius:width[:#rrggbb]", "plank:length:thickness:width[:seed[:ropes]]",
 //   "seesawstand:height[:width]", "lowbeam:clearance[:height[:width[:#rrggbb]]]", "post:height[:radius[:seed]]", "water:sizeX:sizeZ[:#rrggbb[:seed]]", and the character models "bike:<scheme>:<part>" and
 //   "rider:<scheme>:<part>" (scheme 1..3; parts as Characters.h names them, "all" or none for the
-//   whole model), each part in its own frame around its pivot.
+//   whole model), each part in its own frame around its pivot, and the weapons "weapon:<number>"
+//   (1..6, Weapons.h).
 #include "game/art/RegisterArt.h"
 
 #include "game/art/Characters.h"
 #include "game/art/Props.h"
+#include "game/art/Weapons.h"
 
 #include "engine/render/MeshLibrary.h"
 
 #include <memory>
+#include <string>
 
 namespace art {
 
@@ -78,6 +81,20 @@ std::shared_ptr<const MeshData> Character(MeshNameArgs &a) {
     return nullptr;
 }
 
+std::shared_ptr<const MeshData> Weapon(MeshNameArgs &a) {
+    if (a.Count() < 2) {
+        a.error = "needs a weapon number";
+        return nullptr;
+    }
+    const int number = (int)a.FloatAt(1, 1);
+    if (!a.error.empty()) return nullptr;
+    if (number < 1 || number > kWeaponCount) {
+        a.error = "weapon number must be 1 to " + std::to_string(kWeaponCount);
+        return nullptr;
+    }
+    return Done(BuildWeapon(number));
+}
+
 } // namespace
 
 void RegisterMeshFamilies() {
@@ -101,6 +118,7 @@ void RegisterMeshFamilies() {
     RegisterFamily("water", &Water);
     RegisterFamily("bike", &Character);
     RegisterFamily("rider", &Character);
+    RegisterFamily("weapon", &Weapon);
 }
 
 } // namespace art

@@ -4,9 +4,11 @@
 //   SDL_VIDEODRIVER=offscreen render_demo [--out path.png] [--scheme 0..2] [--flat]
 //
 // --flat turns the curved world off, to compare; --camera x y z pitch yaw fov
-// frames another view (for close looks at the models).
+// frames another view (for close looks at the models); --lineup puts the three riders side by side,
+// --weapons the six weapons in a row above the track.
 #include "game/art/Characters.h"
 #include "game/art/Props.h"
+#include "game/art/Weapons.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -46,11 +48,14 @@ int main(int argc, char **argv) {
     std::string out = std::string(THROTTLE_SOURCE_DIR) + "/docs/render_demo.png";
     int scheme = 0;
     bool flat = false;
+    bool lineup = false, weapons = false;
     float camArgs[6] = {5.5f, 3.3f, -11.5f, 8.0f, -8.0f, 55.0f};
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
         else if (!std::strcmp(argv[i], "--scheme") && i + 1 < argc) scheme = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--flat")) flat = true;
+        else if (!std::strcmp(argv[i], "--lineup")) lineup = true;
+        else if (!std::strcmp(argv[i], "--weapons")) weapons = true;
         else if (!std::strcmp(argv[i], "--camera") && i + 6 < argc)
             for (float &v : camArgs) v = float(std::atof(argv[++i]));
     }
@@ -176,10 +181,17 @@ int main(int argc, char **argv) {
 
     // The bike and its rider, facing +x along the ride.
     const CharacterScheme colours = CharacterScheme::Preset(scheme);
-    const Model bike = BuildBike(colours), rider = BuildRider(colours);
-    const Mat4 bikeRoot = at(-1.0f, 0, 0, 90);
-    for (const Model *m : {&bike, &rider})
-        for (const ModelPart &p : m->parts) add(p.mesh, bikeRoot * Mat4::Translation(p.pivot));
+    for (int i = 0; i < (lineup ? CharacterScheme::kPresetCount : 1); ++i) {
+        const CharacterScheme s = lineup ? CharacterScheme::Preset(i) : colours;
+        const Model bike = BuildBike(s), rider = BuildRider(s);
+        const Mat4 bikeRoot = at(lineup ? -4.4f + 3.0f * float(i) : -1.0f, 0, 0, 90);
+        for (const Model *m : {&bike, &rider})
+            for (const ModelPart &p : m->parts) add(p.mesh, bikeRoot * Mat4::Translation(p.pivot));
+    }
+
+    if (weapons)
+        for (int n = 1; n <= kWeaponCount; ++n)
+            add(BuildWeapon(n), Mat4::TRS({-5.0f + 2.0f * float(n - 1), 1.4f, -1.0f}, Quat::Euler(0, 90, 0), {1.6f, 1.6f, 1.6f}));
 
     CameraView cam;
     cam.position = {camArgs[0], camArgs[1], camArgs[2]};

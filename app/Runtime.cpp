@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/services/DesktopDeviceServices.h"
 #include "engine/services/RecordingDeviceServices.h"
+#include "engine/services/TestStorePurchaseService.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFolder.h"
@@ -41,6 +42,8 @@ Runtime::Runtime(const Options &inOptions) : mOptions(inOptions) {}
 Runtime::~Runtime() {
     mEngine.reset();
     if (mDeviceServices) eng::DeviceServices::SetCurrent(nullptr);
+    if (mStore) eng::PurchaseService::SetCurrent(nullptr);
+    mStore.reset();
     mWindow.reset();
 }
 
@@ -72,6 +75,9 @@ bool Runtime::OpenWindow(std::string &outError) {
     services.clipboard = [clipboardOwner](const std::string &inText) { return clipboardOwner->SetClipboardText(inText); };
     mDeviceServices = std::make_unique<eng::DesktopDeviceServices>(std::move(services));
     eng::DeviceServices::SetCurrent(mDeviceServices.get());
+    // The desktop's store: its own confirmation sheet, nothing charged.
+    mStore = std::make_unique<eng::TestStorePurchaseService>();
+    eng::PurchaseService::SetCurrent(mStore.get());
     eng::Log::Info("window {}x{} ({}), {}", px.width, px.height, mWindow->IsFullscreen() ? "full screen" : "windowed",
                    mWindow->GlVersion());
     eng::RenderDevice *raw = device.get();

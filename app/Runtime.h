@@ -21,6 +21,7 @@
 
 namespace eng {
 class DeviceServices;
+class TestStorePurchaseService;
 class Window;
 class RenderSystem;
 } // namespace eng
@@ -68,6 +69,7 @@ private:
     PersonKeys *mKeys = nullptr;  ///< a ride with a person's keys (--keys): it also times the frames
     /// Made with the window (the desktop's), or for a headless run in the testing mode (recording ones).
     std::unique_ptr<eng::DeviceServices> mDeviceServices;
+    std::unique_ptr<eng::TestStorePurchaseService> mStore;  ///< windowed runs only: coin packs are bought there
 };
 
 } // namespace app

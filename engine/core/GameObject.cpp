@@ -69,4 +69,14 @@ void GameObject::BroadcastMessage(std::string_view inOperation, const Value &inA
     if (!any && inRequireReceiver) Log::Error("BroadcastMessage {} has no receiver under '{}'", inOperation, mName);
 }
 
+void GameObject::SendMessageUpwards(std::string_view inOperation, const Value &inArg, bool inRequireReceiver) {
+    std::vector<Ref<GameObject>> chain;
+    for (Transform *t = mTransform; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    bool any = false;
+    // Handles: a receiver may destroy objects of the chain.
+    for (auto &r : chain)
+        if (GameObject *g = r.Get()) any |= g->SendToComponents(inOperation, inArg);
+    if (!any && inRequireReceiver) Log::Error("SendMessageUpwards {} has no receiver above '{}'", inOperation, mName);
+}
+
 } // namespace eng

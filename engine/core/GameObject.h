@@ -68,6 +68,9 @@ public:
     void SendMessage(std::string_view inOperation, const Value &inArg = {}, bool inRequireReceiver = false);
     /// The same on this object and every descendant (active ones only, like the engine this imitates).
     void BroadcastMessage(std::string_view inOperation, const Value &inArg = {}, bool inRequireReceiver = false);
+    /// The same on this object and then each ancestor, nearest first (a widget reaching the screen
+    /// controller above it without a reference).
+    void SendMessageUpwards(std::string_view inOperation, const Value &inArg = {}, bool inRequireReceiver = false);
 
     /// Scene handle (build index) this object belongs to; -1 for the persistent set.
     int sceneHandle() const { return mScene; }

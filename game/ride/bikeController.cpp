@@ -396,6 +396,11 @@ void bikeController::OnCollisionEnter(const Collision &inCollision) {
     // respawn it after the finish.
     if (playerState == PlayerStates::GameComplete) return;
     if (inCollision.collider) inCollision.collider->SetEnabled(false);
+    if (obstacleShields > 0 && playerState == PlayerStates::Alive) {
+        --obstacleShields;
+        other->SetActive(false);
+        return;
+    }
     Crash();
 }
 

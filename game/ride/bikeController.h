@@ -85,6 +85,9 @@ public:
     std::vector<eng::Ref<eng::Rigidbody>> ChildRigidBody;
     /// The current crash is a wedged bike taken off (for the ride log); cleared at the respawn.
     bool wedgedCrash = false;
+    /// Shields from the item store's power packs: each smashes the next obstacle the bike hits out of
+    /// the way (hidden until the next respawn puts it back) instead of crashing the rider.
+    int obstacleShields = 0;
 
     void Awake() override;
     void Start() override;

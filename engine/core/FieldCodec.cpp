@@ -291,9 +291,14 @@ void LoadFields(void *ioTarget, const std::vector<const FieldInfo *> &inFields, 
         for (const char **k = inSkipKeys; k && *k; ++k)
             if (key == *k) skip = true;
         if (skip) continue;
+        // A field named like a skipped key ("type" of a component) is written with a leading '$'.
+        std::string_view name = key;
+        if (name.size() > 1 && name[0] == '$')
+            for (const char **k = inSkipKeys; k && *k; ++k)
+                if (name.substr(1) == *k) name.remove_prefix(1);
         const FieldInfo *field = nullptr;
         for (const FieldInfo *f : inFields)
-            if (f->name == key) field = f;
+            if (f->name == name) field = f;
         if (!field) {
             std::string known;
             for (const FieldInfo *f : inFields) known += (known.empty() ? "" : ", ") + f->name;

@@ -515,6 +515,12 @@ static Json SaveObject(const GameObject *inObject, SaveContext &ioCtx) {
     for (auto &c : inObject->Components()) {
         if (c.get() == t) continue;
         Json cj = SaveFields(c.get(), c->GetType().AllFields(), ioCtx);
+        // A field named like a key of the component entry itself is written "$<name>" (LoadFields).
+        for (const char **k = kComponentSkipKeys; *k; ++k)
+            if (cj.contains(*k)) {
+                cj[std::string("$") + *k] = std::move(cj[*k]);
+                cj.erase(*k);
+            }
         cj["type"] = c->GetType().name;
         cj["id"] = ioCtx.locals[c.get()];
         cj["enabled"] = c->enabled();

@@ -17,6 +17,9 @@
 // the fields switches that component on or off). The prefab's own values stay wherever the instance
 // says nothing, so a button's look lives in its prefab alone.
 //
+// A component field named like a key of the component entry ("type", "id", "enabled") is written with
+// a leading '$': {"type": "Counter", "$type": "coins"}.
+//
 // Ids are unique within one file and name objects or components for reference fields. A prefab
 // instance has its own id space; the scene can refer to its root by the instance's "id".
 //

@@ -7,6 +7,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace eng;
 
@@ -19,15 +20,18 @@ void InAppDataLayout::Reflect(RecordBuilder<InAppDataLayout> &r) {
 
 ENG_DEFINE_COMPONENT(InAppDesigner)
 void InAppDesigner::Reflect(TypeBuilder<InAppDesigner> &t) {
-    t.Field("Layouts", &InAppDesigner::Layouts).Field("Layout", &InAppDesigner::Layout);
+    t.Field("Layouts", &InAppDesigner::Layouts).Field("Layout", &InAppDesigner::Layout).Field("step", &InAppDesigner::step);
 }
 
 void InAppDesigner::Start() {
     GameObject *templ = Layout.Get();
     if (!templ) return;
+    int index = 0;
     for (const InAppDataLayout &record : Layouts) {
         GameObject *row = Instantiate(templ, transform());
         if (!row) continue;
+        if (auto *rt = row->GetComponent<RectTransform>()) rt->anchoredPosition = rt->anchoredPosition + step * float(index);
+        ++index;
         row->SetName(record.Heading);
         row->transform()->SetLocalScale(Vec3::One());
         row->SetActive(true);

@@ -3,10 +3,12 @@
 // text in the clone whose object name contains "Price", "Heading" or "Currency" gets the record's
 // Price, Heading or CurrencyToGain (a name with more than one gets the last in that order). A
 // CoinPackPurchase in the clone is given the record's product (ProductId, the heading, the price and
-// the coins). Then the template hides.
+// the coins). Row i sits `step` x i away from the template (the rows form a line). Then the template
+// hides.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 
@@ -31,6 +33,7 @@ public:
 
     std::vector<InAppDataLayout> Layouts;
     eng::Ref<eng::GameObject> Layout;
+    eng::Vec2 step{0, 0};
 
     void Start() override;
 };

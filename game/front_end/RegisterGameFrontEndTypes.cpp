@@ -1,6 +1,7 @@
 #include "game/front_end/RegisterGameFrontEndTypes.h"
 
 #include "game/framework/RegisterGameFrameworkTypes.h"
+#include "game/front_end/ChosenBadge.h"
 #include "game/front_end/CoinPackPurchase.h"
 #include "game/front_end/InAppDesigner.h"
 #include "game/front_end/IngameGui.h"
@@ -71,6 +72,7 @@ void RegisterGameFrontEndTypes() {
     TypeRegistry::Add<WeaponShowcase>();
     TypeRegistry::Add<Turntable>();
     TypeRegistry::Add<UpwardMessage>();
+    TypeRegistry::Add<ChosenBadge>();
     // The item store and the coin packs.
     TypeRegistry::Add<store_selection>();
     TypeRegistry::Add<purchase_meta>();

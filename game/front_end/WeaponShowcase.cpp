@@ -44,14 +44,18 @@ void WeaponShowcase::OnEnable() {
             }
         s->SetActive(true);
     }
-    if (riders && riders->gameObject()->activeInHierarchy()) riders->hold_stage();
+    if (riders && riders->gameObject()->activeSelf()) {
+        mHiddenRiders = riders->gameObject();
+        riders->gameObject()->SetActive(false);
+    }
     mShown = -1;
     Update();
 }
 
 void WeaponShowcase::OnDisable() {
     if (GameObject *s = stage.Get()) s->SetActive(false);
-    if (character_selection *riders = RiderPanel(gameObject())) riders->release_stage();
+    if (GameObject *riders = mHiddenRiders.Get(); riders && !riders->IsBeingDestroyed()) riders->SetActive(true);
+    mHiddenRiders = nullptr;
 }
 
 void WeaponShowcase::ShowModel(int inWeapon) {

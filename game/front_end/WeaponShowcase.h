@@ -1,8 +1,8 @@
 // WeaponShowcase: the 3D side of the weapon panel. While the panel is shown, the weapon on show turns
-// on a display where the rider stands (the rider panel's centre point): the panel holds the rider
-// panel's stage (the rider leaves) and gives it back when it closes (the rider drives in again). The
-// display is made from `stage_prefab` the first time, as a sibling of the centre point; its children
-// "Weapon_<n>" are the models, one shown at a time.
+// on a display where the rider stands (the rider panel's centre point), and the rider panel under it is
+// hidden (its header, arrows and rider would show through); closing the weapon panel shows the rider
+// panel again, its rider driving in. The display is made from `stage_prefab` the first time, as a
+// sibling of the centre point; its descendants "Weapon_<n>" are the models, one shown at a time.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +26,7 @@ public:
 private:
     void ShowModel(int inWeapon);
     std::vector<eng::Ref<eng::GameObject>> mModels;
+    eng::Ref<eng::GameObject> mHiddenRiders;
     int mShown = -1;
 };
 

@@ -33,9 +33,7 @@ void character_selection::Reflect(TypeBuilder<character_selection> &t) {
         .Op("Disable_EveryThing", &character_selection::Disable_EveryThing)
         .Op("Enable_EveryThing", &character_selection::Enable_EveryThing)
         .Op("make_character_enable", &character_selection::make_character_enable)
-        .Op("activate_character", &character_selection::activate_character)
-        .Op("hold_stage", &character_selection::hold_stage)
-        .Op("release_stage", &character_selection::release_stage);
+        .Op("activate_character", &character_selection::activate_character);
 }
 
 namespace {
@@ -60,6 +58,8 @@ void character_selection::Awake() {
         const Prefab &prefab = *character_prefabs[i].get();
         GameObject *model = Instantiate(prefab, centre->transform()->parent());
         if (!model) continue;
+        // Named as its prefab names it: "BikeShow_2", not a clone's name.
+        if (std::string name = model->name(); name.size() > 7 && name.ends_with("(Clone)")) model->SetName(name.substr(0, name.size() - 7));
         model->transform()->SetPosition(entry->transform()->position());
         model->SetActive(false);
         Characters[i] = model;
@@ -108,8 +108,7 @@ void character_selection::StartDriveIn(int inNumber) {
         previous->SetActive(false);
     }
     SelectedObj = model;
-    if (!model || mStageHeld) {
-        if (model) model->SetActive(false);
+    if (!model) {
         MoveToCenetr = false;
         return;
     }
@@ -206,18 +205,6 @@ void character_selection::next_pressed(GameObject *) {
 }
 
 void character_selection::Disable_EveryThing() { HideEverything(); }
-
-void character_selection::hold_stage() {
-    mStageHeld = true;
-    for (const Ref<GameObject> &c : Characters) shop::Show(c, false);
-    MoveToCenetr = false;
-}
-
-void character_selection::release_stage() {
-    if (!mStageHeld) return;
-    mStageHeld = false;
-    if (gameObject()->activeInHierarchy()) StartDriveIn(current_character);
-}
 
 void character_selection::Enable_EveryThing() {
     // The rider the player was looking at (perhaps about to buy him) comes back, not the stored one:

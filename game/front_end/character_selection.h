@@ -13,8 +13,8 @@
 //
 // Where the stored rider number is outside the list, rider 1 is shown and becomes current.
 //
-// The weapon panel, over this one, shows its weapon where the rider stands: it holds the stage
-// (hold_stage) while it is open and gives it back (release_stage), when the rider drives in again.
+// The weapon panel shows its weapon where the rider stands: while it is open this panel is hidden, and
+// shown again (the rider driving in) when it closes.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -61,9 +61,6 @@ public:
     void make_character_enable() {}
     /// Sent by the coin-pack panel after Enable_EveryThing; the rider is already back on show.
     void activate_character() {}
-    /// The weapon panel borrows the stage: while held, pages change but no rider is shown.
-    void hold_stage();
-    void release_stage();
 
     /// Puts model n at the entry point, shows it and starts its drive to the centre.
     void StartDriveIn(int inNumber);
@@ -77,5 +74,4 @@ private:
     void SetWheels(eng::GameObject *inModel, bool inTurning);
 
     bool mWheelsTurning = false;
-    bool mStageHeld = false;
 };

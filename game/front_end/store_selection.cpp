@@ -34,6 +34,7 @@ void store_selection::Reflect(TypeBuilder<store_selection> &t) {
         .Op("buy_power_pack", &store_selection::buy_power_pack)
         .Op("buy_Butt_Kick", &store_selection::buy_Butt_Kick)
         .Op("back_pressed", &store_selection::back_pressed)
+        .Op("open_coin_packs", &store_selection::open_coin_packs)
         .Op("LoadCounts", &store_selection::LoadCounts);
 }
 
@@ -175,5 +176,10 @@ void store_selection::buy_Butt_Kick(GameObject *obj_clicked) {
 
 void store_selection::back_pressed() {
     gameObject()->SetActive(false);
+    shop::Click();
+}
+
+void store_selection::open_coin_packs() {
+    shop::Show(nec_panel, true);
     shop::Click();
 }

@@ -51,6 +51,8 @@ public:
     void buy_power_pack(eng::GameObject *obj_clicked);
     void buy_Butt_Kick(eng::GameObject *obj_clicked);
     void back_pressed();
+    /// The coin-pack panel (`nec_panel`) over the store.
+    void open_coin_packs();
 
     void LoadCounts();
 

@@ -1,7 +1,10 @@
-// The bike prefabs: one machine in three colour schemes, its wheels, colliders, rider and ragdoll.
+// The bike prefabs: one machine for the three riders (each with his own bodywork, kit and colours),
+// its wheels, colliders, rider and ragdoll; the rider carries the chosen weapon on his back. And the
+// menus' show bikes: the same models posed at rest, without bodies.
 #include "ContentJson.h"
 
 #include "game/art/Characters.h"
+#include "game/art/Weapons.h"
 
 #include "engine/render/MeshBuilder.h"
 
@@ -45,7 +48,86 @@ struct BoneBody {
     float mass;
 };
 
+// The six weapons under the rider's torso bone (hidden; weapon_equip shows the chosen one), as
+// children of `ioTorso`, their ids in `outIds` (entry 0 empty). The pistol rides in a holster at the
+// right hip, the others diagonally across the back, muzzle over the left shoulder.
+void AddWeapons(json &ioTorso, const eng::Model &inRider, Ids &ioIds, json &outIds) {
+    const Vec3 hips = inRider.Find("torso")->pivot, neck = inRider.Find("head")->pivot;
+    const Vec3 up = (neck - hips).Normalized();
+    const Vec3 back = -eng::Cross(Vec3{1, 0, 0}, up).Normalized();
+    outIds = json::array({nullptr});
+    for (int n = 1; n <= art::kWeaponCount; ++n) {
+        const int wid = ioIds();
+        json w = Obj("Weapon_" + std::to_string(n), wid);
+        w["active"] = false;
+        if (n == 1) {
+            Pose(w, Vec3{0.2f, -0.02f, 0.06f}, eng::Quat::LookRotation(Vec3{0, -1, 0.15f}, Vec3{1, 0, 0}).EulerAngles());
+        } else {
+            const Vec3 muzzle = (up * 0.8f + Vec3{-0.6f, 0, 0}).Normalized();
+            Pose(w, up * 0.14f + back * 0.27f + Vec3{0.1f, 0, 0}, eng::Quat::LookRotation(muzzle, back).EulerAngles());
+        }
+        Add(w, Mesh("weapon:" + std::to_string(n)));
+        Child(ioTorso, w);
+        outIds.push_back(wid);
+    }
+}
+
 } // namespace
+
+json BikeShow(int inScheme) {
+    const art::CharacterScheme scheme = art::CharacterScheme::Preset(inScheme - 1);
+    const art::BikeLayout layout;
+    const eng::Model bike = art::BuildBike(scheme, layout);
+    const eng::Model rider = art::BuildRider(scheme, layout);
+    const std::string s = std::to_string(inScheme);
+    Ids id;
+    auto pivot = [](const eng::Model &m, const char *part) { return m.Find(part)->pivot; };
+    json root = Obj("BikeShow_" + s, id());
+    Pose(root, {}, {0, 90, 0});
+    for (const char *part : {"frame", "tank", "seat", "exhaust", "handlebar"}) {
+        json p = Obj(std::string("Bike_") + part);
+        Pose(p, pivot(bike, part));
+        Add(p, Mesh("bike:" + s + ":" + part, std::string(part) == "frame", 1.1f));
+        Child(root, p);
+    }
+    const int rearId = id(), frontId = id(), riderId = id();
+    json arm = Obj("RearSuspension");
+    Pose(arm, pivot(bike, "swingArm"));
+    Add(arm, Mesh("bike:" + s + ":swingArm"));
+    json rearMesh = Obj("RearWheel", rearId);
+    Pose(rearMesh, pivot(bike, "wheelRear") - pivot(bike, "swingArm"));
+    Add(rearMesh, Mesh("bike:" + s + ":wheelRear"));
+    Child(arm, rearMesh);
+    json fork = Obj("FrontSuspension");
+    Pose(fork, pivot(bike, "fork"));
+    Add(fork, Mesh("bike:" + s + ":fork"));
+    json frontMesh = Obj("FrontWheel", frontId);
+    Pose(frontMesh, pivot(bike, "wheelFront") - pivot(bike, "fork"));
+    Add(frontMesh, Mesh("bike:" + s + ":wheelFront"));
+    Child(fork, frontMesh);
+    Child(root, arm);
+    Child(root, fork);
+
+    // The rider at rest on the bike, bones as the ride's rider has them, the chosen weapon on his back.
+    json weaponIds;
+    std::function<json(const std::string &)> bones = [&](const std::string &inName) {
+        const eng::ModelPart *p = rider.Find(inName);
+        Vec3 parentPivot = p->parent.empty() ? Vec3{} : rider.Find(p->parent)->pivot;
+        json o = Obj(inName);
+        Pose(o, p->pivot - parentPivot);
+        Add(o, Mesh("rider:" + s + ":" + inName, inName == "torso", 0.5f));
+        for (const eng::ModelPart &c : rider.parts)
+            if (c.parent == inName) Child(o, bones(c.name));
+        if (inName == "torso") AddWeapons(o, rider, id, weaponIds);
+        return o;
+    };
+    json riderObj = Obj("Rider", riderId);
+    Child(riderObj, bones("torso"));
+    Add(riderObj, {{"type", "weapon_equip"}, {"weapons_obj", weaponIds}});
+    Child(root, riderObj);
+    Add(root, {{"type", "WheelSpinner"}, {"enabled", false}, {"wheels", {frontId, rearId}}, {"radius", layout.wheelRadius}});
+    return json{{"objects", json::array({root})}};
+}
 
 json Bike(int inScheme) {
     const BikeTuning t;
@@ -113,6 +195,7 @@ json Bike(int inScheme) {
 
     // The animated rider: bones as MeshBuilder names them, parented as its model says.
     std::map<std::string, int> riderBone, ragBone;
+    json weaponIds;
     for (const eng::ModelPart &p : rider.parts) riderBone[p.name] = id();
     for (const eng::ModelPart &p : rider.parts) ragBone[p.name] = id();
     std::function<json(const std::string &, bool)> bones = [&](const std::string &inName, bool inRagdoll) {
@@ -123,6 +206,7 @@ json Bike(int inScheme) {
         Add(o, Mesh("rider:" + s + ":" + inName, inName == "torso", 0.5f));
         for (const eng::ModelPart &c : rider.parts)
             if (c.parent == inName) Child(o, bones(c.name, inRagdoll));
+        if (inName == "torso" && !inRagdoll) AddWeapons(o, rider, id, weaponIds);
         return o;
     };
     json riderObj = Obj("Rider", riderId);
@@ -136,6 +220,8 @@ json Bike(int inScheme) {
     Add(riderShape, {{"type", "CapsuleCollider"}, {"center", V3({0, 1.32f, -0.12f})}, {"radius", 0.2}, {"height", 0.95}, {"friction", 0.5}});
     Child(riderObj, riderShape);
     Child(riderObj, bones("torso", false));
+    // The chosen weapon on his back (the rider's animation has no events: it shows from the start).
+    Add(riderObj, {{"type", "weapon_equip"}, {"weapons_obj", weaponIds}});
 
     // The ragdoll: the same bones with bodies, capsules along each bone, and joints to the parent.
     const Vec3 grip = layout.gripRight, peg = layout.pegRight;

@@ -1,6 +1,9 @@
 // contentgen: writes the game's generated content from compact descriptions.
 //
-//   contentgen <content-dir>           writes prefabs/Bike_1..3.json, prefabs/SoundController.json,
+//   contentgen <content-dir>           writes prefabs/Bike_1..3.json, prefabs/BikeShow_1..3.json,
+//                                      prefabs/SoundController.json, the shop's panels
+//                                      (prefabs/ui/CharacterSelection, WeaponSelection, StorePanel,
+//                                      CoinPackPanel, ItemBar) and prefabs/WeaponStage.json,
 //                                      levels/Level_NN.json (from levels/levels.json),
 //                                      scenes/Airport_1.json (star times from levels/star_times.json),
 //                                      the menu scene scenes/MainMenu.json with its prefabs
@@ -12,9 +15,9 @@
 //
 // Every generated file is reproducible from the repository; the test suite runs --check.
 //
-// One file per kind of content: Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp, StarTimes.cpp,
-// MenuScene.cpp, FrontScenes.cpp, MainMenuScene.cpp (helpers in ContentJson.h, UI helpers in UiJson.h
-// for MenuScene.cpp and FrontUi.h for the start-up and main_menu).
+// One file per kind of content: Bikes.cpp, SoundObject.cpp, Levels.cpp, RideScene.cpp, ShopPanels.cpp,
+// StarTimes.cpp, MenuScene.cpp, FrontScenes.cpp, MainMenuScene.cpp (helpers in ContentJson.h, UI
+// helpers in UiJson.h for MenuScene.cpp and FrontUi.h for the start-up and main_menu).
 #include "ContentJson.h"
 
 #include <cstdio>
@@ -76,7 +79,14 @@ int main(int argc, char **argv) {
     Output out{argv[1], argc > 2 && std::string(argv[2]) == "--check"};
     try {
         for (int i = 1; i <= 3; ++i) out.Write("prefabs/Bike_" + std::to_string(i) + ".json", Bike(i));
+        for (int i = 1; i <= 3; ++i) out.Write("prefabs/BikeShow_" + std::to_string(i) + ".json", BikeShow(i));
         out.Write("prefabs/SoundController.json", SoundObject());
+        out.Write("prefabs/ui/CharacterSelection.json", CharacterSelectionPanel());
+        out.Write("prefabs/ui/WeaponSelection.json", WeaponSelectionPanel());
+        out.Write("prefabs/ui/StorePanel.json", StorePanel());
+        out.Write("prefabs/ui/CoinPackPanel.json", CoinPackPanel());
+        out.Write("prefabs/ui/ItemBar.json", ItemBar());
+        out.Write("prefabs/WeaponStage.json", WeaponStage());
         std::ifstream f(out.root / "levels/levels.json");
         json desc = json::parse(f);
         int n = 0;

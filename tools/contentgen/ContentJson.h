@@ -42,6 +42,17 @@ Vec3 AlongY(const Vec3 &inDir);
 
 /// prefabs/Bike_<n>.json: the bike and rider of colour scheme n (1..3), with ragdoll.
 json Bike(int inScheme);
+/// prefabs/BikeShow_<n>.json: rider n on his bike at rest, for the menus (no bodies; the chosen weapon
+/// on his back; wheels that turn while it drives in).
+json BikeShow(int inScheme);
+/// The shop's UI prefabs (ShopPanels.cpp): prefabs/ui/CharacterSelection, WeaponSelection, StorePanel,
+/// CoinPackPanel and ItemBar; and prefabs/WeaponStage.json, the weapon display of the showroom.
+json CharacterSelectionPanel();
+json WeaponSelectionPanel();
+json StorePanel();
+json CoinPackPanel();
+json ItemBar();
+json WeaponStage();
 /// prefabs/SoundController.json: the sound object with its loops and one-shot table.
 json SoundObject();
 /// levels/Level_NN.json: one level template from its line in levels/levels.json.

@@ -4,6 +4,7 @@
 #include "engine/core/RegisterCoreTypes.h"
 #include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
+#include "engine/services/RegisterServicesTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterAudioTypes();
     RegisterRenderTypes();
+    RegisterServicesTypes();
 }
 
 } // namespace eng

@@ -1,5 +1,9 @@
 #include "engine/services/TestStorePurchaseService.h"
 
+#include "engine/core/TypeInfo.h"
+#include "engine/services/RegisterServicesTypes.h"
+#include "engine/ui/RegisterUiTypes.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -27,6 +31,11 @@ public:
     }
 };
 ENG_DEFINE_COMPONENT(TestStoreSheet)
+
+void RegisterServicesTypes() {
+    RegisterUiTypes();
+    TypeRegistry::Add<TestStoreSheet>();
+}
 
 namespace {
 

@@ -56,7 +56,13 @@ void store_item_controller::Awake() {
     }
 }
 
+void store_item_controller::OnEnable() {
+    Kest::OnEnable();
+    if (mStarted) calculate_variable_values();
+}
+
 void store_item_controller::Start() {
+    mStarted = true;
     calculate_variable_values();
     if (GameObject *g = FindWithTag("ingamegui")) gui_script = g->GetComponent<IngameGui>();
     ReportCounts();

@@ -44,6 +44,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Shown again (the HUD after the pause card), the counts reload: the store may have sold more.
+    void OnEnable() override;
     void Update() override;
 
     void calculate_variable_values();
@@ -60,4 +62,5 @@ private:
     class bikeController *Bike();
     float mMessageUntil = -1.0f;
     int mShieldsWatched = 0;
+    bool mStarted = false;
 };

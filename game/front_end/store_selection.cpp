@@ -51,7 +51,7 @@ void store_selection::LoadCounts() {
     total_Butt_Kicks = Prefs::GetInt(Keys::Butt_Kicks);
     shop::RefreshCounters();
     if (is_game_play)
-        if (auto *items = FindObjectOfType<store_item_controller>()) items->calculate_variable_values();
+        if (auto *items = FindObjectOfType<store_item_controller>(true)) items->calculate_variable_values();
 }
 
 void store_selection::Start() {

@@ -192,6 +192,7 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     const int wonTime = id(), wonRetry = id(), wonScore = id(), wonBest = id(), wonCoins = id(), newBest = id(), wonButtons = id();
     const int rewardText = id(), rankUp = id(), doubledText = id(), balanceId = id();
     const int loadingLabel = id(), loadingBar = id(), loadingBarBg = id();
+    const int storePanel = id(), necPanel = id();
 
     // --- the world ----------------------------------------------------------------------------------------
     json cam = Obj("Main Camera", camId);
@@ -267,6 +268,8 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
               {"rate_us_panel", rateUsPanel},
               {"doubled_panel", doubledPanel},
               {"loading_panel", loadingPanel},
+              {"store_panel", storePanel},
+              {"nec_panel", necPanel},
               {"game_end_total_coins", rewardText},
               {"double_coins_text", doubledText},
               {"rank_number", rankUp},
@@ -317,6 +320,8 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     json on = IconButton("SoundON", "speaker_off", At(1, 1, -128, -20, 88, 88), json::array(), speakerOn);
     on["active"] = false;
     Child(hud, on);
+    // The shop's items: use buttons between the counters and the speaker, what they did at the bottom.
+    Child(hud, Instance("ItemBar", "ItemBar"));
 
     json feedback = UiObj("Feedback", At(0.5f, 1, 0, -124, 460, 92));
     Add(feedback, {{"type", "RideFeedback"}, {"Container", feedbackCard}, {"Background", feedbackBg}, {"Title", feedbackTitle}, {"Detail", feedbackDetail}});
@@ -397,6 +402,8 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     Child(pause, Button("Resume", "RESUME", "play", TopLeft(36, 98, 420, 76), true));
     Child(pause, Button("Restart", "RESTART", "restart", TopLeft(36, 190, 204, 72), false));
     Child(pause, Button("Mainmenu", "HOME", "home", TopLeft(252, 190, 204, 72), false));
+    // The item store opens over the card; the level stays paused under it.
+    Child(pause, Button("Store", "STORE", "cart", TopLeft(276, 24, 180, 60), false, {{{"target", storePanel}, {"op", "SetActive"}, {"arg", true}}}));
     if (inSoundSettings) {
         json slot = UiObj("SoundSettingsSlot", TopLeft(456, 40, 560, 220));
         json settings = Instance("SoundSettings", "SoundSettings");
@@ -521,6 +528,14 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     json percent = UiObj("LoadingPercent", At(0.5f, 0.5f, 0, -50, 300, 40), loadingLabel);
     Add(percent, TextComponent("0%", 26, kMuted));
     Child(loading, percent);
+    // The item store and the coin packs (the shop's prefabs), over every card but the loading panel.
+    json itemStore = Instance("StorePanel", "StorePanel", storePanel);
+    itemStore["active"] = false;
+    Set(itemStore, "store_selection", {{"nec_panel", necPanel}});
+    Child(overlay, itemStore);
+    json coinPacks = Instance("CoinPackPanel", "CoinPackPanel", necPanel);
+    coinPacks["active"] = false;
+    Child(overlay, coinPacks);
     Child(overlay, loading);
     objects.push_back(overlay);
 

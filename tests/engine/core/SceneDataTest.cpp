@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
@@ -249,6 +250,34 @@ TEST_F(SceneData, MessagesByNameToAnObjectAndASubtree) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     top->SendMessage("Add", Value(4));
     EXPECT_EQ(top->GetComponent<Probe>()->counter, 4);
+    // Upwards: the object, then each ancestor, nearest first.
+    CallLog().clear();
+    Find("Kid")->SendMessageUpwards("Say", Value("up"));
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"kid.Say(up)", "top.Say(up)"}));
+}
+
+namespace {
+/// A component with a field named like the entry's own "type" key.
+class Counter : public Behaviour {
+    ENG_COMPONENT(Counter, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Counter> &t) { t.Field("type", &Counter::type).Field("count", &Counter::count); }
+    std::string type = "coins";
+    int count = 0;
+};
+ENG_DEFINE_COMPONENT(Counter)
+} // namespace
+
+TEST_F(SceneData, AFieldNamedLikeAnEntryKeyIsWrittenWithADollar) {
+    TypeRegistry::Add<Counter>();
+    Load("dollar", R"({"objects": [{"name": "Label", "components": [{"type": "Counter", "$type": "medic", "count": 2}]}]})");
+    auto *c = Find("Label")->GetComponent<Counter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->type, "medic");
+    GameObject *copy = Instantiate(Find("Label"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Counter>()->type, "medic") << "a copy keeps it";
+    EXPECT_EQ(copy->GetComponent<Counter>()->count, 2);
 }
 
 TEST_F(SceneData, BackgroundLoadReportsProgressAndHoldsActivation) {

@@ -3,6 +3,7 @@
 #include "game/framework/SaveKeys.h"
 #include "game/front_end/Weapon_selection.h"
 #include "game/front_end/character_selection.h"
+#include "game/front_end/popup_scaling.h"
 #include "game/front_end/store_selection.h"
 
 #include "engine/core/GameObject.h"
@@ -141,6 +142,15 @@ void ShopFixture::Show(std::string_view inPanel) {
     ASSERT_NE(g, nullptr) << inPanel;
     g->SetActive(true);
     Step(1);
+    // As a player does, press once the panel has grown into view (a growing button moves under the finger).
+    std::vector<popup_scaling *> pops;
+    g->GetComponentsInChildren<popup_scaling>(pops);
+    for (int i = 0; i < 200; ++i) {
+        bool growing = false;
+        for (popup_scaling *p : pops) growing |= p->incrementStep < 1.0f;
+        if (!growing) break;
+        Step(1);
+    }
 }
 
 void ShopFixture::TapPath(std::string_view inPath) {

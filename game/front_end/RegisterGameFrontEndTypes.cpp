@@ -7,6 +7,7 @@
 #include "game/front_end/IngameGui.h"
 #include "game/front_end/LevelSelectionScroll.h"
 #include "game/front_end/NewLevelPulse.h"
+#include "game/front_end/PurchaseBanner.h"
 #include "game/front_end/ShowWithPanel.h"
 #include "game/front_end/SplashScreen.h"
 #include "game/front_end/UpwardMessage.h"
@@ -84,4 +85,5 @@ void RegisterGameFrontEndTypes() {
     TypeRegistry::Add<store1>();
     TypeRegistry::Add<popup_scaling>();
     TypeRegistry::Add<popup_scaling_disable>();
+    TypeRegistry::Add<PurchaseBanner>();
 }

@@ -2,6 +2,7 @@
 
 #include "game/framework/Extensions.h"
 #include "game/framework/SaveKeys.h"
+#include "game/front_end/PurchaseBanner.h"
 #include "game/hud/show_values.h"
 
 #include "engine/core/GameObject.h"
@@ -99,6 +100,18 @@ void ShowNotEnoughCoins(const Ref<GameObject> &inNotice, int32_t inPrice, int32_
             text->SetText(fmt::format("It costs {} coins. You have {}.", FormatCoins(inPrice),
                                       FormatCoins(inBalance < 0 ? 0 : inBalance)));
     notice->SetActive(true);
+}
+
+void AnnouncePurchase(const Ref<GameObject> &inBanner, std::string_view inLine) {
+    if (GameObject *g = inBanner.Get())
+        if (auto *banner = g->GetComponent<PurchaseBanner>()) banner->Say(inLine);
+}
+
+std::string NameOn(GameObject *inObject, std::string_view inName) {
+    if (!inObject) return {};
+    Transform *t = Extensions::Search(inObject->transform(), inName);
+    auto *text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
+    return text ? text->text : std::string();
 }
 
 } // namespace shop

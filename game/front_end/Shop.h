@@ -51,4 +51,9 @@ bool IsShown(const eng::Ref<eng::GameObject> &inObject);
 /// purchase costs and how many coins the player has.
 void ShowNotEnoughCoins(const eng::Ref<eng::GameObject> &inNotice, int32_t inPrice, int32_t inBalance);
 
+/// Has the PurchaseBanner on inBanner say inLine (nothing without one).
+void AnnouncePurchase(const eng::Ref<eng::GameObject> &inBanner, std::string_view inLine);
+/// The text of the first descendant named inName (a page's "Name", a bar's "Caption"); "" without one.
+std::string NameOn(eng::GameObject *inObject, std::string_view inName = "Name");
+
 } // namespace shop

@@ -15,7 +15,7 @@ using namespace eng;
 
 ENG_DEFINE_COMPONENT(WeaponShowcase)
 void WeaponShowcase::Reflect(TypeBuilder<WeaponShowcase> &t) {
-    t.Field("stage_prefab", &WeaponShowcase::stage_prefab).Field("stage", &WeaponShowcase::stage);
+    t.Field("stage_prefab", &WeaponShowcase::stage_prefab).Field("stage", &WeaponShowcase::stage).Field("stage_offset", &WeaponShowcase::stage_offset);
 }
 
 namespace {
@@ -32,7 +32,7 @@ void WeaponShowcase::OnEnable() {
         if (GameObject *centre = riders->CenterPoint.Get()) {
             GameObject *s = Instantiate(*stage_prefab.get(), centre->transform()->parent());
             if (s) {
-                s->transform()->SetPosition(centre->transform()->position());
+                s->transform()->SetPosition(centre->transform()->position() + stage_offset);
                 stage = s;
             }
         }

@@ -2,10 +2,13 @@
 // on a display where the rider stands (the rider panel's centre point), and the rider panel under it is
 // hidden (its header, arrows and rider would show through); closing the weapon panel shows the rider
 // panel again, its rider driving in. The display is made from `stage_prefab` the first time, as a
-// sibling of the centre point; its descendants "Weapon_<n>" are the models, one shown at a time.
+// sibling of the centre point, `stage_offset` (world units) away from it: the panel's card covers the
+// right of the screen where the rider stands, so the display stands in the open middle instead. Its
+// descendants "Weapon_<n>" are the models, one shown at a time.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 
@@ -18,6 +21,7 @@ public:
 
     eng::PrefabRef stage_prefab;
     eng::Ref<eng::GameObject> stage;
+    eng::Vec3 stage_offset{0, 0, 0};
 
     void OnEnable() override;
     void OnDisable() override;

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
+#include <fmt/format.h>
+
 using namespace eng;
 
 ENG_DEFINE_COMPONENT(Weapon_selection)
@@ -20,6 +22,7 @@ void Weapon_selection::Reflect(TypeBuilder<Weapon_selection> &t) {
         .Field("name_black_color", &Weapon_selection::name_black_color)
         .Field("total_weapons", &Weapon_selection::total_weapons)
         .Field("not_enough_coinobj", &Weapon_selection::not_enough_coinobj)
+        .Field("bought_notice", &Weapon_selection::bought_notice)
         .Field("character_selection_panel", &Weapon_selection::character_selection_panel)
         .Op("weapon_btn_click", &Weapon_selection::weapon_btn_click)
         .Op("next_weapon_btn_click", &Weapon_selection::next_weapon_btn_click)
@@ -110,6 +113,7 @@ void Weapon_selection::buy_weapon(Object *coins_req) {
         Reshow(current_weapon);
         shop::RefreshCounters();
         Log::Info("shop: weapon {} bought for {} coins, {} left", current_weapon, price, shop::Balance());
+        shop::AnnouncePurchase(bought_notice, fmt::format("{} bought and equipped, for {} coins.", shop::NameOn(At(guns, current_weapon)), shop::FormatCoins(price)));
     } else {
         shop::ShowNotEnoughCoins(not_enough_coinobj, price, shop::Balance());
     }

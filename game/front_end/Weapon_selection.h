@@ -29,6 +29,7 @@ public:
     int total_weapons = 6;
     int current_weapon = 0;
     eng::Ref<eng::GameObject> not_enough_coinobj;
+    eng::Ref<eng::GameObject> bought_notice;  ///< a PurchaseBanner: what a purchase or upgrade did (optional)
     eng::Ref<eng::GameObject> character_selection_panel;
 
     void OnEnable() override;

@@ -12,6 +12,8 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 
+#include <fmt/format.h>
+
 using namespace eng;
 
 ENG_DEFINE_COMPONENT(character_selection)
@@ -22,6 +24,7 @@ void character_selection::Reflect(TypeBuilder<character_selection> &t) {
         .Field("RightPoint", &character_selection::RightPoint)
         .Field("SpeedOfCharacterMovement", &character_selection::SpeedOfCharacterMovement)
         .Field("not_enough_coinobj", &character_selection::not_enough_coinobj)
+        .Field("bought_notice", &character_selection::bought_notice)
         .Field("LevelSelectionPanel", &character_selection::LevelSelectionPanel)
         .Field("total_characters", &character_selection::total_characters)
         .Field("current_character", &character_selection::current_character)
@@ -189,6 +192,7 @@ void character_selection::buy_character(Object *coins_req) {
         shop::Show(At(guns, current_character), true);
         shop::RefreshCounters();
         Log::Info("shop: rider {} bought for {} coins, {} left", current_character, price, shop::Balance());
+        shop::AnnouncePurchase(bought_notice, fmt::format("{} is yours, for {} coins.", shop::NameOn(At(guns, current_character)), shop::FormatCoins(price)));
     } else if (not_enough_coinobj) {
         shop::ShowNotEnoughCoins(not_enough_coinobj, price, shop::Balance());
         if (GameObject *model = At(Characters, current_character)) model->SetActive(false);

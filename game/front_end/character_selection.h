@@ -40,6 +40,7 @@ public:
     eng::Ref<eng::GameObject> SelectedObj;
     bool MoveToCenetr = false;
     eng::Ref<eng::GameObject> not_enough_coinobj;
+    eng::Ref<eng::GameObject> bought_notice;  ///< a PurchaseBanner: what a purchase did (optional)
     eng::Ref<eng::GameObject> LevelSelectionPanel;
     int total_characters = 3;
     int current_character = 1;

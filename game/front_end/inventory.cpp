@@ -2,12 +2,15 @@
 
 #include "game/framework/SaveKeys.h"
 #include "game/front_end/Shop.h"
+#include "game/front_end/Weapon_selection.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Graphic.h"
+
+#include <fmt/format.h>
 
 using namespace eng;
 
@@ -59,6 +62,8 @@ void inventory::upgrade_pressed() {
         PlayerPrefs::SetInt(weapon_name, level + 1);
         redraw();
         Log::Info("shop: {} upgraded to {} for {} coins, {} left", weapon_name, level + 1, price, shop::Balance());
+        if (auto *panel = gameObject()->GetComponentInParent<Weapon_selection>())
+            shop::AnnouncePurchase(panel->bought_notice, fmt::format("{} up to level {}, for {} coins.", shop::NameOn(gameObject(), "Caption"), level + 1, shop::FormatCoins(price)));
         Transform *top = transform();
         while (top->parent()) top = top->parent();
         for (Transform *c : top->children())

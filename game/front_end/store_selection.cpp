@@ -152,9 +152,9 @@ void store_selection::Buy(GameObject *inButton, Item inItem) {
     case Item::Power: Prefs::SetInt(Keys::Intant_Power_Kill, shop::AddCount(total_power_pack, meta->number_of_items)); break;
     case Item::Kick: Prefs::SetInt(Keys::Butt_Kicks, shop::AddCount(total_Butt_Kicks, meta->number_of_items)); break;
     }
-    Log::Info("shop: {} x{} bought for {} coins", inButton->name(), meta->number_of_items, meta->price);
-    LoadCounts();
     static const char *kWhat[] = {"medic pack", "power pack", "kick"};
+    Log::Info("shop: {} x{} bought for {} coins, {} left", kWhat[int(inItem)], meta->number_of_items, meta->price, shop::Balance());
+    LoadCounts();
     if (Transform *result = Extensions::Search(transform(), "Result"))
         if (auto *text = result->gameObject()->GetComponent<Text>())
             text->SetText(fmt::format("Bought {} {}{} for {} coins.", meta->number_of_items, kWhat[int(inItem)],

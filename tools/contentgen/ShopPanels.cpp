@@ -272,6 +272,16 @@ json NotEnoughCoins(int inId, json inGetCoinsCalls, json inOkCalls) {
     return n;
 }
 
+/// The line that says what a purchase did, hidden until one happens (PurchaseBanner).
+json Banner(Ids &id, int inId, json inRect) {
+    const int lineId = id();
+    json b = Picture("PurchaseBanner", "round", "#1f7a45f2", std::move(inRect), inId);
+    b["active"] = false;
+    Child(b, Label("Line", "", Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, -28, 0), 20, kWhite, true, nullptr, lineId));
+    Add(b, {{"type", "PurchaseBanner"}, {"label", lineId}, {"seconds", 3.0}});
+    return b;
+}
+
 /// An UpwardMessage component (an op sent to the panel's ancestors: the menu controller).
 json Upward(int inId, const std::string &inOp) { return {{"type", "UpwardMessage"}, {"id", inId}, {"op", inOp}}; }
 
@@ -334,7 +344,7 @@ json Doc(json inRoot) { return json{{"objects", json::array({std::move(inRoot)})
 json CharacterSelectionPanel() {
     Ids id;
     const int rootId = id(), selId = id(), noticeId = id(), coinsText = id(), upBack = id(), upWeapons = id(), upStore = id(),
-              upCoins = id(), upNoticeCoins = id();
+              upCoins = id(), upNoticeCoins = id(), bannerId = id();
     json root = UiObj("CharacterSelection", Fill(), rootId);
     json pages = json::array({nullptr});
     json models = json::array({nullptr});
@@ -379,6 +389,7 @@ json CharacterSelectionPanel() {
                {"guns", pages},
                {"character_prefabs", models},
                {"not_enough_coinobj", noticeId},
+               {"bought_notice", bannerId},
                {"SpeedOfCharacterMovement", 7.0},
                {"total_characters", art::CharacterScheme::kPresetCount}});
 
@@ -397,9 +408,11 @@ json CharacterSelectionPanel() {
     json storeButton = Button("StoreButton", "STORE", "cart", TopLeft(24, 208, 236, 68), kSecondary, json::array({Call(upStore, "UpwardMessage", "Send")}));
     storeButton["children"] = json::array({json{{"name", "Route"}, {"components", json::array({Upward(upStore, "open_store")})}}});
     Child(root, storeButton);
-    Child(root, IconButton("PrevButton", "arrow_left", At(0, 0.5f, 236, 20, 96, 96), json::array({Call(selId, "character_selection", "Prev_CharacterBtn_Clicked")})));
-    Child(root, IconButton("NextButton", "arrow_right", At(1, 0.5f, -236, 20, 96, 96), json::array({Call(selId, "character_selection", "Next_CharacterBtn_Clicked")})));
+    // The arrows sit in the left column, clear of the rider at every screen shape.
+    Child(root, IconButton("PrevButton", "arrow_left", TopLeft(24, 296, 108, 84), json::array({Call(selId, "character_selection", "Prev_CharacterBtn_Clicked")})));
+    Child(root, IconButton("NextButton", "arrow_right", TopLeft(152, 296, 108, 84), json::array({Call(selId, "character_selection", "Next_CharacterBtn_Clicked")})));
     for (json &p : pageObjs) Child(root, p);
+    Child(root, Banner(id, bannerId, At(0.5f, 1, 0, -124, 640, 56)));
     json getCoins = json::array({ShowCall(noticeId, false), Call(upNoticeCoins, "UpwardMessage", "Send")});
     json notice = NotEnoughCoins(noticeId, getCoins, json::array({ShowCall(noticeId, false), Call(selId, "character_selection", "Enable_EveryThing")}));
     notice["children"].push_back(json{{"name", "Route"}, {"components", json::array({Upward(upNoticeCoins, "nec_open")})}});
@@ -411,7 +424,7 @@ json CharacterSelectionPanel() {
 
 json WeaponSelectionPanel() {
     Ids id;
-    const int rootId = id(), selId = id(), noticeId = id(), coinsText = id(), upCoins = id(), upNoticeCoins = id();
+    const int rootId = id(), selId = id(), noticeId = id(), coinsText = id(), upCoins = id(), upNoticeCoins = id(), bannerId = id();
     json root = UiObj("Weapon_Selection", Fill(), rootId);
     json header = Header("WEAPONS", json::array({Call(selId, "Weapon_selection", "back_pressed")}),
                          json::array({Call(upCoins, "UpwardMessage", "Send")}), coinsText);
@@ -420,10 +433,10 @@ json WeaponSelectionPanel() {
     Child(root, header);
 
     json names = json::array({nullptr});
-    json nameColumn = UiObj("Names", TopLeft(24, 124, 260, 560));
+    json nameColumn = UiObj("Names", TopLeft(24, 124, 292, 560));
     for (int n = 1; n <= art::kWeaponCount; ++n) {
         const int nameId = id();
-        json b = UiObj("Name_" + std::to_string(n), TopLeft(0, float(n - 1) * 74, 260, 64), nameId);
+        json b = UiObj("Name_" + std::to_string(n), TopLeft(0, float(n - 1) * 74, 292, 64), nameId);
         const int face = id();
         Add(b, {{"type", "Image"}, {"id", face}, {"sprite", "builtin:round"}, {"color", "#1c2233"}});
         Add(b, {{"type", "Button"}, {"targetGraphic", face}, {"highlightedColor", "#e8ecf5"}, {"pressedColor", "#9aa3b5"},
@@ -443,7 +456,10 @@ json WeaponSelectionPanel() {
         json page = UiObj("Weapon_" + std::to_string(n), Fill(), pageId);
         page["active"] = false;
         json card = Card("Card", kAmber, At(1, 1, -24, -124, 420, 572));
-        Child(card, Title("Name", Upper(std::string(art::WeaponName(n))), TopLeft(24, 14, 372, 56), kGold));
+        json title = Title("Name", Upper(std::string(art::WeaponName(n))), TopLeft(24, 14, 372, 56), kGold);
+        // A long name is set smaller so it stays on one line of the card.
+        if (std::string_view(art::WeaponName(n)).size() > 12) Set(title, "Text", {{"text", Upper(std::string(art::WeaponName(n)))}, {"color", kGold}, {"fontSize", 34}});
+        Child(card, title);
         Child(card, Caption("Blurb", offer.blurb, TopLeft(24, 70, 372, 30)));
         json locked = UiObj("Locked", Fill(), lockedId);
         Child(locked, Picture("LockIcon", "lock", kMuted, TopLeft(24, 122, 60, 60)));
@@ -478,11 +494,13 @@ json WeaponSelectionPanel() {
                {"name_red_color", kRed},
                {"name_black_color", "#1c2233"},
                {"total_weapons", art::kWeaponCount},
-               {"not_enough_coinobj", noticeId}});
-    Add(root, {{"type", "WeaponShowcase"}, {"stage_prefab", "prefabs/WeaponStage.json"}});
+               {"not_enough_coinobj", noticeId},
+               {"bought_notice", bannerId}});
+    Add(root, {{"type", "WeaponShowcase"}, {"stage_prefab", "prefabs/WeaponStage.json"}, {"stage_offset", json::array({-3.4, 0, 0})}});
     Child(root, IconButton("PrevButton", "arrow_left", At(0, 0, 300, 24, 88, 88), json::array({Call(selId, "Weapon_selection", "prev_weapon_btn_click")})));
     Child(root, IconButton("NextButton", "arrow_right", At(1, 0, -464, 24, 88, 88), json::array({Call(selId, "Weapon_selection", "next_weapon_btn_click")})));
     for (json &p : pageObjs) Child(root, p);
+    Child(root, Banner(id, bannerId, At(0, 0, 328, 120, 508, 64)));
     json getCoins = json::array({ShowCall(noticeId, false), Call(upNoticeCoins, "UpwardMessage", "Send")});
     json notice = NotEnoughCoins(noticeId, getCoins, json::array({ShowCall(noticeId, false)}));
     notice["children"].push_back(json{{"name", "Route"}, {"components", json::array({Upward(upNoticeCoins, "nec_open")})}});
@@ -509,7 +527,7 @@ json WeaponStage() {
         // Each weapon turns about its own middle, shown big enough to read from the menu's camera.
         const eng::Bounds b = art::BuildWeapon(n).ComputeBounds();
         const float length = b.max.z - b.min.z;
-        const float scale = std::min(6.0f, 3.0f / std::max(length, 0.2f));
+        const float scale = std::min(5.0f, 2.4f / std::max(length, 0.2f));
         json w = Obj("Weapon_" + std::to_string(n));
         w["active"] = false;
         Pose(w, -b.Center() * scale, {}, {scale, scale, scale});

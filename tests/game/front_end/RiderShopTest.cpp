@@ -95,6 +95,13 @@ TEST_F(RiderShop, ARiderBoughtWithExactlyThePriceLeavesNoCoinsAndIsTheRider) {
     EXPECT_TRUE(Shown("CharacterSelection/Rider_2/Card/Unlocked/ChosenBadge"));
     EXPECT_FALSE(Shown("CharacterSelection/NotEnoughCoins"));
     EXPECT_EQ(Text("CharacterSelection/Header/Coins/CoinsValue"), "0") << "the coin label follows";
+    // The player is told what the coins bought; the line goes after a few seconds.
+    EXPECT_TRUE(Shown("CharacterSelection/PurchaseBanner"));
+    EXPECT_EQ(Text("CharacterSelection/PurchaseBanner/Line"), "VOLT is yours, for 400 coins.");
+    StepSeconds(2.5);
+    EXPECT_TRUE(Shown("CharacterSelection/PurchaseBanner"));
+    StepSeconds(1.0);
+    EXPECT_FALSE(Shown("CharacterSelection/PurchaseBanner"));
     // Bought is bought: the same purchase asked again (a stale button) takes nothing.
     SetCoins(1000);
     Object *price = shoptest::FindPath("CharacterSelection/Rider_2/Card/Unlocked");  // not a price: refused as well
@@ -110,6 +117,7 @@ TEST_F(RiderShop, ARiderTheCoinsDoNotCoverChangesNothingAndSaysWhatIsMissing) {
     TapPath("CharacterSelection/Rider_2/Card/Locked/BuyButton");
     EXPECT_EQ(Coins(), 399);
     EXPECT_EQ(Prefs::GetInt(Keys::characters_unlocked_(2)), 0);
+    EXPECT_FALSE(Shown("CharacterSelection/PurchaseBanner")) << "nothing was bought";
     EXPECT_EQ(Prefs::GetInt(Keys::character_sel_1), 1);
     ASSERT_TRUE(Shown("CharacterSelection/NotEnoughCoins"));
     EXPECT_EQ(Text("CharacterSelection/NotEnoughCoins/Card/Detail"), "It costs 400 coins. You have 399.");

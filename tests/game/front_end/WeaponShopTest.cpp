@@ -6,6 +6,7 @@
 
 #include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/WeaponShowcase.h"
 #include "game/front_end/Weapon_selection.h"
 #include "game/front_end/character_selection.h"
 #include "game/front_end/inventory.h"
@@ -61,6 +62,7 @@ TEST_F(WeaponShop, AWeaponBoughtWithExactlyThePriceIsOwnedEquippedAndPaidFor) {
     EXPECT_EQ(Prefs::GetInt(Keys::current_weapon), 2);
     EXPECT_EQ(Prefs::GetInt(Keys::weapon_sel_1), 2);
     EXPECT_TRUE(Shown("Weapon_Selection/Weapon_2/Card/Unlocked/EquippedBadge"));
+    EXPECT_EQ(Text("Weapon_Selection/PurchaseBanner/Line"), "STINGER SMG bought and equipped, for 150 coins.");
     // Back to the pistol, equipped again by its button.
     TapPath("Weapon_Selection/Names/Name_1");
     TapPath("Weapon_Selection/Weapon_1/Card/Unlocked/EquipButton");
@@ -76,6 +78,7 @@ TEST_F(WeaponShop, AWeaponTheCoinsDoNotCoverChangesNothingAndShowsTheNotice) {
     EXPECT_EQ(Coins(), 149);
     EXPECT_EQ(Prefs::GetInt(Keys::weapons_unlocked_(2)), 0);
     EXPECT_FALSE(Prefs::HasKey(Keys::current_weapon));
+    EXPECT_FALSE(Shown("Weapon_Selection/PurchaseBanner")) << "nothing was bought";
     EXPECT_EQ(Text("Weapon_Selection/NotEnoughCoins/Card/Detail"), "It costs 150 coins. You have 149.");
     TapPath("Weapon_Selection/NotEnoughCoins/Card/OkButton");
     EXPECT_FALSE(Shown("Weapon_Selection/NotEnoughCoins"));
@@ -95,6 +98,7 @@ TEST_F(WeaponShop, AnUpgradeRaisesTheBarByAFifthAndTheButtonShowsTheNextPrice) {
     EXPECT_EQ(Coins(), 120 + 200 + 300 + 10);
     EXPECT_FLOAT_EQ(bar->bar_image.Get()->fillAmount, 0.4f);
     EXPECT_EQ(Text(std::string(kDamage) + "/UpgradeButton/Price"), "120") << "the price of the level after";
+    EXPECT_EQ(Text("Weapon_Selection/PurchaseBanner/Line"), "DAMAGE up to level 2, for 60 coins.");
     EXPECT_EQ(Text("Weapon_Selection/Header/Coins/CoinsValue"), "630") << "the coin label follows the upgrade";
     for (int i = 0; i < 3; ++i) TapPath(std::string(kDamage) + "/UpgradeButton");
     EXPECT_EQ(Prefs::GetInt(Keys::weapon_(2, Keys::WeaponAttribute::damage)), 5);
@@ -137,13 +141,20 @@ TEST_F(WeaponShop, TheClipSizePipsFollowItsUpgrade) {
     EXPECT_EQ(game_data::Instance()->ist_clip_size, 2);
 }
 
-TEST_F(WeaponShop, TheWeaponTurnsWhereTheRiderStoodWhileTheRiderPanelStepsAside) {
+TEST_F(WeaponShop, TheWeaponTurnsBesideWhereTheRiderStoodWhileTheRiderPanelStepsAside) {
     OpenWeapons();
     EXPECT_FALSE(Shown("CharacterSelection")) << "its header and rider would show through";
     GameObject *stage = ObjAny("WeaponStage(Clone)");
     ASSERT_NE(stage, nullptr);
     EXPECT_TRUE(stage->activeSelf());
-    EXPECT_NEAR(stage->transform()->position().x, 0.0f, 1e-4f) << "on the centre point";
+    // The weapon card covers the right of the screen, where the rider stands: the display stands to
+    // the left of the centre point, in the open middle.
+    auto *showcase = ObjAny("Weapon_Selection")->GetComponent<WeaponShowcase>();
+    ASSERT_NE(showcase, nullptr);
+    EXPECT_LT(showcase->stage_offset.x, -1.0f);
+    const Vec3 centre = ObjAny("CentrePoint")->transform()->position();
+    EXPECT_NEAR(stage->transform()->position().x, centre.x + showcase->stage_offset.x, 1e-4f);
+    EXPECT_NEAR(stage->transform()->position().z, centre.z + showcase->stage_offset.z, 1e-4f);
     auto shownWeapon = [&] {
         std::string shown;
         for (int n = 1; n <= 6; ++n)

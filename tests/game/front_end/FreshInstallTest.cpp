@@ -1,8 +1,10 @@
 // A fresh install played through the UI as a player plays it, on the shipped scenes: the splash, the
-// consent dialog, the language choice, the main menu, the settings (music muted), the level selection
-// (only level 1 open), level 1 won by the autopilot, "next" back to the level selection with level 2
-// open, a ride of level 2 and "home" to the second menu scene; then the game is started again on the
-// same save folder and everything is as it was left.
+// consent dialog, the language choice, the main menu, the settings (music muted), the shop (a coin pack
+// through the desktop test store, an item, a weapon upgrade, a rider bought with exactly the coins left
+// and one the coins do not cover), the level selection (only level 1 open), level 1 won by the
+// autopilot, "next" back to the level selection with level 2 open, a ride of level 2 and "home" to the
+// second menu scene; then the game is started again on the same save folder and everything is as it
+// was left.
 #include "FrontEndFixture.h"
 
 #include "game/framework/SaveKeys.h"
@@ -10,6 +12,8 @@
 #include "game/front_end/main_menu_1.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/services/TestStorePurchaseService.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
@@ -18,7 +22,27 @@ using namespace eng;
 
 namespace {
 
-class FreshInstall : public FrontEndFixture {};
+class FreshInstall : public FrontEndFixture {
+public:
+    /// Meshes of the player's bike and rider of rider scheme inScheme (1..3); 0 counts every scheme.
+    int RiderModelsOf(int inScheme) {
+        GameObject *player = FindWithTag("Player");
+        if (!player) return -1;
+        std::vector<MeshRenderer *> meshes;
+        player->GetComponentsInChildren<MeshRenderer>(meshes, true);
+        int n = 0;
+        for (MeshRenderer *m : meshes)
+            for (int s = 1; s <= 3; ++s)
+                if ((inScheme == 0 || inScheme == s) && (m->mesh.path.rfind("bike:" + std::to_string(s) + ":", 0) == 0 ||
+                                                         m->mesh.path.rfind("rider:" + std::to_string(s) + ":", 0) == 0))
+                    ++n;
+        return n;
+    }
+    void TearDown() override {
+        PurchaseService::SetCurrent(nullptr);
+        FrontEndFixture::TearDown();
+    }
+};
 
 TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     StartGame();
@@ -66,10 +90,55 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     EXPECT_TRUE(Shown("MenuCanvas/MainMenuPanel/MusicSwitch/OFF"));
     EXPECT_FALSE(Shown("MenuCanvas/MainMenuPanel/MusicSwitch/ON"));
 
-    // Play: the rider choice, then the level selection with only level 1 open.
+    // Play: the rider choice. The shop first: coins from a pack of the desktop's test store (its own
+    // sheet, as a windowed run has it).
+    TestStorePurchaseService desktopStore;
+    desktopStore.processingSeconds = 0.2f;
+    PurchaseService::SetCurrent(&desktopStore);
     TapAt("MenuCanvas/MainMenuPanel/Play");
     ASSERT_TRUE(Shown("CharacterSelection"));
-    TapAt("MenuCanvas/CharacterSelection/ChooseLevel");
+    EXPECT_EQ(Prefs::GetInt(Keys::character_sel_1), 1);
+    TapAt("MenuCanvas/CharacterSelection/Header/AddCoins");
+    ASSERT_TRUE(Shown("CoinPackPanel"));
+    TapAt("MenuCanvas/CoinPackPanel/Popup/Card/Packs/HANDFUL/BuyButton");
+    TapAt("TestStoreSheet/Card/Buy");
+    Step(30);
+    EXPECT_EQ(Prefs::GetInt(Keys::total_coins), 510);
+    EXPECT_EQ(TextAt("MenuCanvas/CoinPackPanel/Popup/Card/Result"), "+500 coins added. You have 510 coins.");
+    TapAt("MenuCanvas/CoinPackPanel/Popup/Card/Close");
+    // An item from the store: 460 left.
+    TapAt("MenuCanvas/CharacterSelection/StoreButton");
+    ASSERT_TRUE(Shown("StorePanel"));
+    TapAt("MenuCanvas/StorePanel/Popup/Card/MEDIC PACK_1/Buy");
+    EXPECT_EQ(Prefs::GetInt(Keys::Player_Medic), 1);
+    EXPECT_EQ(TextAt("MenuCanvas/StorePanel/Popup/Card/Result"), "Bought 1 medic pack for 50 coins.");
+    TapAt("MenuCanvas/StorePanel/Popup/Card/Close");
+    // The pistol's damage up a level: 400 left.
+    TapAt("MenuCanvas/CharacterSelection/WeaponsButton");
+    ASSERT_TRUE(Shown("Weapon_Selection"));
+    TapAt("MenuCanvas/Weapon_Selection/Weapon_1/Card/Unlocked/DAMAGERow/UpgradeButton");
+    EXPECT_EQ(Prefs::GetInt(Keys::weapon_(1, Keys::WeaponAttribute::damage)), 2);
+    EXPECT_EQ(Prefs::GetInt(Keys::total_coins), 400);
+    TapAt("MenuCanvas/Weapon_Selection/Header/Back");
+    // The second rider for exactly the 400 left, the third not covered by the nothing left.
+    ASSERT_TRUE(Shown("CharacterSelection"));
+    TapAt("MenuCanvas/CharacterSelection/NextButton");
+    TapAt("MenuCanvas/CharacterSelection/Rider_2/Card/Locked/BuyButton");
+    EXPECT_EQ(Prefs::GetInt(Keys::total_coins), 0);
+    EXPECT_EQ(Prefs::GetInt(Keys::characters_unlocked_(2)), 1);
+    EXPECT_EQ(Prefs::GetInt(Keys::character_sel_1), 2);
+    EXPECT_EQ(TextAt("MenuCanvas/CharacterSelection/PurchaseBanner/Line"), "VOLT is yours, for 400 coins.");
+    EXPECT_EQ(TextAt("MenuCanvas/CharacterSelection/Header/Coins/CoinsValue"), "0");
+    TapAt("MenuCanvas/CharacterSelection/NextButton");
+    TapAt("MenuCanvas/CharacterSelection/Rider_3/Card/Locked/BuyButton");
+    ASSERT_TRUE(Shown("MenuCanvas/CharacterSelection/NotEnoughCoins"));
+    EXPECT_EQ(TextAt("MenuCanvas/CharacterSelection/NotEnoughCoins/Card/Detail"), "It costs 900 coins. You have 0.");
+    EXPECT_EQ(Prefs::GetInt(Keys::characters_unlocked_(3)), 0);
+    TapAt("MenuCanvas/CharacterSelection/NotEnoughCoins/Card/OkButton");
+    TapAt("MenuCanvas/CharacterSelection/PrevButton");
+
+    // The level selection with only level 1 open, on the rider just bought.
+    TapAt("MenuCanvas/CharacterSelection/Rider_2/Card/Unlocked/RideButton");
     ASSERT_TRUE(Shown("LevelSelection"));
     EXPECT_TRUE(LevelOpen(1));
     for (int n = 2; n <= 24; ++n) EXPECT_FALSE(LevelOpen(n)) << "level " << n;
@@ -80,6 +149,8 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     EXPECT_EQ(game_data::Instance()->level_no, 1);
     ASSERT_TRUE(StepUntilScene("Airport_1"));
     Step(2);
+    EXPECT_EQ(RiderModelsOf(2), RiderModelsOf(0)) << "the rider bought rides, on his own bike";
+    EXPECT_GT(RiderModelsOf(2), 0);
     Tap("TapToPlay");
     ASSERT_TRUE(AutopilotToTheEnd());
     ASSERT_TRUE(Shown("LevelWonPanel"));
@@ -110,7 +181,7 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     ASSERT_TRUE(StepUntilScene("MainMenu"));
     Step(2);
     const int coins = Prefs::GetInt(Keys::total_coins);
-    EXPECT_GT(coins, 10) << "two levels won pay coins";
+    EXPECT_GT(coins, 0) << "two levels won pay coins";
 
     // The game again, on the same save folder: no consent dialog, no language choice, the music off,
     // the levels as won, the coins as earned.
@@ -127,8 +198,14 @@ TEST_F(FreshInstall, PlaysThroughTheMenusAndALevelAndStartsAgainAsLeft) {
     EXPECT_EQ(Prefs::GetString(Keys::Music), "yes");
     EXPECT_TRUE(Shown("MenuCanvas/MainMenuPanel/MusicSwitch/OFF"));
     EXPECT_EQ(TextAt("MenuCanvas/MainMenuPanel/Coins/CoinsValue"), std::to_string(coins));
+    // The shop as left: the rider bought and chosen, the upgrade, the item.
+    EXPECT_EQ(Prefs::GetInt(Keys::Player_Medic), 1);
     TapAt("MenuCanvas/MainMenuPanel/Play");
-    TapAt("MenuCanvas/CharacterSelection/ChooseLevel");
+    EXPECT_TRUE(Shown("MenuCanvas/CharacterSelection/Rider_2/Card/Unlocked/ChosenBadge"));
+    TapAt("MenuCanvas/CharacterSelection/WeaponsButton");
+    EXPECT_EQ(TextAt("MenuCanvas/Weapon_Selection/Weapon_1/Card/Unlocked/DAMAGERow/UpgradeButton/Price"), "120");
+    TapAt("MenuCanvas/Weapon_Selection/Header/Back");
+    TapAt("MenuCanvas/CharacterSelection/Rider_2/Card/Unlocked/RideButton");
     EXPECT_TRUE(LevelOpen(3));
     EXPECT_FALSE(LevelOpen(4));
 }

@@ -193,7 +193,7 @@ TEST_F(MainMenu, TheBackKeyClosesThePanelOnTopAndAsksBeforeQuitting) {
     EXPECT_FALSE(Shown("SettingsPanel"));
     EXPECT_TRUE(Shown("MainMenuPanel"));
     TapAt("MenuCanvas/MainMenuPanel/Play");
-    TapAt("MenuCanvas/CharacterSelection/ChooseLevel");
+    TapAt("MenuCanvas/CharacterSelection/Rider_1/Card/Unlocked/RideButton");
     ASSERT_TRUE(Shown("LevelSelection"));
     back();
     EXPECT_TRUE(Shown("CharacterSelection"));
@@ -257,7 +257,21 @@ TEST_F(MainMenu, AStillPanelMakesNoHeapAllocationPerFrame) {
     still("languages");
     TapAt("MenuCanvas/LanguagesPanel/Language1");
     TapAt("MenuCanvas/MainMenuPanel/Play");
-    TapAt("MenuCanvas/CharacterSelection/ChooseLevel");
+    ASSERT_TRUE(Shown("CharacterSelection"));
+    still("rider choice (the rider arrived)");
+    TapAt("MenuCanvas/CharacterSelection/WeaponsButton");
+    ASSERT_TRUE(Shown("Weapon_Selection"));
+    still("weapons (the weapon turning on its stand)");
+    TapAt("MenuCanvas/Weapon_Selection/Header/Back");
+    TapAt("MenuCanvas/CharacterSelection/StoreButton");
+    ASSERT_TRUE(Shown("StorePanel"));
+    still("item store");
+    TapAt("MenuCanvas/StorePanel/Popup/Card/GetCoins");
+    ASSERT_TRUE(Shown("CoinPackPanel"));
+    still("coin packs");
+    TapAt("MenuCanvas/CoinPackPanel/Popup/Card/Close");
+    TapAt("MenuCanvas/StorePanel/Popup/Card/Close");
+    TapAt("MenuCanvas/CharacterSelection/Rider_1/Card/Unlocked/RideButton");
     still("level selection (the newest level's glow breathing)");
 }
 

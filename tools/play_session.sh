@@ -3,18 +3,22 @@
 # install (an empty save folder) on: three starts of the game on one save folder.
 #
 #   1. First start: the splash, the consent dialog (yes), the fake loading, the language choice
-#      (English), the main menu; the settings, music switched off; PLAY, the rider, CHOOSE LEVEL: the
-#      level selection with only level 1 open. Level 1: TAP TO PLAY and the tutorial card, a tap, the
+#      (English), the main menu; the settings, music switched off; PLAY, the rider; the shop (a rider
+#      the ten coins do not cover: the notice; a coin pack through the desktop test store's sheet; a
+#      medic pack from the item store; the pistol's damage upgraded; the second rider bought with the
+#      400 coins left); RIDE: the level selection with only level 1 open. Level 1: TAP TO PLAY and the tutorial card, a tap, the
 #      throttle held to the finish: the won card. Its "next" opens the menu on the level selection,
 #      level 2 open now.
 #      Level 2: reversing (down arrow) off the back of the start line drops the rider into the pit (the
 #      crash notice); he respawns at the start (the respawn notice). Then the throttle is held (up
-#      arrow); Esc pauses (the pause card, the clock stopped), Esc again resumes, and the ride goes on
+#      arrow); Esc pauses (the pause card, the clock stopped), its STORE opens the item store over the
+#      paused ride and closes back to the card, Esc again resumes, and the ride goes on
 #      to the finish: the won card with the time, score, best score, coins and reward. Its restart
 #      button rides the level again; the restarted level's home button (in the pause card) goes to the
 #      second menu scene "MainMenu".
 #   2. Second start on the same save folder: no consent dialog, no language choice; the main menu with
-#      the music still off; the level selection with levels 1 to 3 open.
+#      the music still off; the second rider still the one chosen; the level selection with levels 1
+#      to 3 open.
 #   3. Third start, on the developer level screen (--scene LevelPicker): level 6 ridden flat out, which
 #      no rider survives: after the fifth respawn the failed card.
 #   (The pause card's HOME of start 1 leaves for the second menu scene "MainMenu"; the won card's NEXT
@@ -288,7 +292,54 @@ sleep 1
 click_ui main_menu MenuCanvas/MainMenuPanel/Play
 sleep 1.5
 shot rider
-click_ui main_menu MenuCanvas/CharacterSelection/ChooseLevel
+# The shop, from the ten coins of a fresh install: the second rider is for sale (BUY: the notice),
+# GET COINS: the coin packs, one through the desktop test store's sheet (+500); the item store, a
+# medic pack (-50); the weapons, the pistol's damage up a level (-60); the second rider for the 400
+# left; RIDE.
+click_ui main_menu MenuCanvas/CharacterSelection/NextButton
+sleep 2.5
+shot rider_2_for_sale
+click_ui main_menu MenuCanvas/CharacterSelection/Rider_2/Card/Locked/BuyButton
+sleep 1
+shot not_enough_coins
+click_ui main_menu MenuCanvas/CharacterSelection/NotEnoughCoins/Card/GetCoinsButton
+sleep 1.5
+shot coin_packs
+# The first pack's row stands where the rows' template does.
+click_ui main_menu MenuCanvas/CoinPackPanel/Popup/Card/Packs/PackRow/BuyButton
+step "coin pack asked for" 'store: buying "coins_500"' 10
+sleep 0.5
+shot test_store_sheet
+# The sheet's BUY: right of the middle, below it (the sheet is laid out in pixels).
+xdotool mousemove --window "$WID" $((W / 2 + 140)) $((H / 2 + 110)) click 1
+step "coin pack bought" "shop: coin pack \"coins_500\": +500 coins, balance 510" 10
+sleep 1
+shot coin_pack_bought
+click_ui main_menu MenuCanvas/CoinPackPanel/Popup/Card/Close
+sleep 2
+click_ui main_menu MenuCanvas/CharacterSelection/StoreButton
+sleep 1.5
+click_ui main_menu "MenuCanvas/StorePanel/Popup/Card/MEDIC PACK_1/Buy"
+step "medic pack bought" "shop: medic pack x1 bought for 50 coins, 460 left" 10
+sleep 0.5
+shot item_store_bought
+click_ui main_menu MenuCanvas/StorePanel/Popup/Card/Close
+sleep 1
+click_ui main_menu MenuCanvas/CharacterSelection/WeaponsButton
+sleep 2
+click_ui main_menu MenuCanvas/Weapon_Selection/Weapon_1/Card/Unlocked/DAMAGERow/UpgradeButton
+step "pistol upgraded" "shop: weapon_1_damage upgraded to 2 for 60 coins, 400 left" 10
+sleep 0.5
+shot weapon_upgraded
+click_ui main_menu MenuCanvas/Weapon_Selection/Header/Back
+sleep 2.5
+click_ui main_menu MenuCanvas/CharacterSelection/NextButton
+sleep 2.5
+click_ui main_menu MenuCanvas/CharacterSelection/Rider_2/Card/Locked/BuyButton
+step "rider 2 bought with the last coins" "shop: rider 2 bought for 400 coins, 0 left" 10
+sleep 0.5
+shot rider_2_bought
+click_ui main_menu MenuCanvas/CharacterSelection/Rider_2/Card/Unlocked/RideButton
 sleep 2.5
 shot level_selection_first
 click_ui main_menu MenuCanvas/LevelSelection/LevelView/Levels/Level_1
@@ -337,6 +388,13 @@ key Escape
 step "paused" "ride: paused" 10
 sleep 1.5
 shot pause
+# The pause card's STORE: the item store over the paused ride; closed, the card is still up.
+click_ui Airport_1 OverlayCanvas/PausePanel/Store
+sleep 1.5
+shot pause_store
+click_ui Airport_1 OverlayCanvas/StorePanel/Popup/Card/Close
+sleep 1
+check "still paused under the store" [ "$(count "ride: resumed")" -eq 0 ]
 key Escape
 step "resumed" "ride: resumed" 10
 # Let go and press again, a moment apart (a release and a press within one frame leave the rider
@@ -376,8 +434,9 @@ check "no consent asked again" [ "$(count "asking for consent")" -eq 0 ]
 sleep 2.5
 shot second_start_main_menu_music_off
 click_ui main_menu MenuCanvas/MainMenuPanel/Play
-sleep 1.5
-click_ui main_menu MenuCanvas/CharacterSelection/ChooseLevel
+sleep 2.5
+shot second_start_rider_2_chosen
+click_ui main_menu MenuCanvas/CharacterSelection/Rider_2/Card/Unlocked/RideButton
 sleep 2.5
 shot second_start_levels_1_to_3_open
 quit "second start ended cleanly"

@@ -10,6 +10,7 @@
 #include "game/front_end/game_starter.h"
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Content.h"
@@ -121,7 +122,11 @@ bool Runtime::Boot(std::string &outError) {
     mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
     mEngine->AddSystem(std::make_unique<eng::PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<eng::UiSystem>());
-    // Headless runs simulate sound on the null device, so every behaviour runs as it would with sound.
+    // Each sound is synthesized once per machine and read from the user's cache after that. Headless
+    // runs simulate sound on the null device, so every behaviour runs as it would with sound; that
+    // device only times clips, so nothing is synthesized for it.
+    eng::AudioLibrary::Shared().SetCacheFolder(eng::UserCacheFolder().empty() ? std::filesystem::path()
+                                                                              : eng::UserCacheFolder() / "sounds");
     mEngine->AddSystem(std::make_unique<eng::AudioSystem>(eng::CreateAudioDevice(!mOptions.headless)));
     // Drawing comes after every other system's frame work.
     if (mPendingRender) mEngine->AddSystem(std::move(mPendingRender));

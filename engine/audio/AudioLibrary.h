@@ -1,8 +1,17 @@
-// Clips by name: synthesized on first use, then shared.
+// Clips by name: made from their registered recipe on first use, then shared.
 //
-// Get(name) returns the same clip every time (made by Synth from its registered recipe on the first
-// call). Scenes refer to clips by these names; Names() lists every registered one. A library made with another seed gives other
-// (equally valid) melodies and noise, which tests use to show that nothing depends on one lucky take.
+// Get(name) returns the same clip every time. Scenes refer to clips by these names; Names() lists every
+// registered one. A library made with another seed gives other (equally valid) melodies and noise,
+// which tests use to show that nothing depends on one lucky take.
+//
+// What a clip costs depends on who listens (SetSampleUse):
+// - Play (the default; a real device): the samples are made now. With a cache folder (SetCacheFolder)
+//   they are read from the user's cache when a good copy of the same recipe is there, and written to
+//   it after they are made, so each sound is synthesized once per machine. Music is not held whole: a
+//   cached song is handed out as a streamed clip that the device reads in small pieces.
+// - LengthOnly (the null device, which keeps time and never sounds): a clip is deferred: its length
+//   comes from the recipe's length function, and its samples are made (or read from the cache) only
+//   if someone asks for them, as a test that mixes the output does.
 //
 // Making a song takes tens of milliseconds, so whoever loads a scene says what it will play before
 // its first frame: Prepare(name) makes the clip now (a load-time cost) and Get() later only looks it
@@ -13,14 +22,17 @@
 // Lifecycle: one per process is enough (Shared()); clips stay cached until the library dies or Clear().
 // Voices hold their own references, so clearing never cuts a sound off.
 //
-// Failure modes: an unknown name returns null and logs one warning per name.
+// Failure modes: an unknown name returns null and logs one warning per name. A cache that cannot be
+// written is used as far as it can be (one warning); a damaged cached clip is made again.
 // Threading: main thread only (the cache is not locked).
 #pragma once
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/audio/Synth.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <span>
@@ -28,6 +40,9 @@
 #include <string_view>
 
 namespace eng {
+
+/// Whether clips are made to be played, or only timed.
+enum class SampleUse : uint8_t { Play, LengthOnly };
 
 class AudioLibrary {
 public:
@@ -52,10 +67,25 @@ public:
         mMade = 0;
     }
 
+    /// Applies to clips made from now on.
+    void SetSampleUse(SampleUse inUse) { mUse = inUse; }
+    SampleUse sampleUse() const { return mUse; }
+    /// Keeps made clips in inFolder (empty: nowhere).
+    void SetCacheFolder(std::filesystem::path inFolder) { mCache = ClipCache(std::move(inFolder)); }
+    const ClipCache &cache() const { return mCache; }
+    /// How many clips this library synthesized (not read from the cache, not deferred) since it was made.
+    int SynthesizedCount() const { return mSynthesized; }
+
     static std::span<const SynthClipInfo> Names() { return Synth::Catalogue(); }
 
 private:
+    AudioClipPtr MakeForPlay(const SynthClipInfo &inInfo);
+    AudioClipPtr MakeDeferred(const SynthClipInfo &inInfo);
+
     uint32_t mSeed;
+    SampleUse mUse = SampleUse::Play;
+    ClipCache mCache;
+    int mSynthesized = 0;
     std::map<std::string, AudioClipPtr, std::less<>> mClips;
     std::set<std::string, std::less<>> mWarned;
     int mMade = 0;

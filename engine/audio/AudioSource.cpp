@@ -127,12 +127,18 @@ float volume() { return sListenerVolume; }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> inDevice) : mDevice(std::move(inDevice)) {
     sSystem = this;
+    // A device that never sounds needs clips' lengths, not their samples.
+    AudioLibrary::Shared().SetSampleUse(mDevice->Backend() == AudioBackend::Null ? SampleUse::LengthOnly
+                                                                                 : SampleUse::Play);
     sListenerVolume = 1.0f;
     mDevice->SetListenerGain(1.0f);
 }
 
 AudioSystem::~AudioSystem() {
-    if (sSystem == this) sSystem = nullptr;
+    if (sSystem == this) {
+        sSystem = nullptr;
+        AudioLibrary::Shared().SetSampleUse(SampleUse::Play);
+    }
 }
 
 AudioSystem *AudioSystem::Current() { return sSystem; }

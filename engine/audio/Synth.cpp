@@ -13,11 +13,13 @@ struct Entry {
     SynthClipKind kind;
     bool loop;
     SynthRecipe recipe;
+    SynthLength length;
 };
 
 struct Registry {
     std::vector<std::unique_ptr<Entry>> entries;  // stable addresses: the infos view their names
     std::vector<SynthClipInfo> infos;
+    uint64_t version = 0;
 };
 
 Registry &Shared() {
@@ -44,7 +46,7 @@ const Entry *FindEntry(std::string_view inName) {
 
 } // namespace
 
-void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe) {
+void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe, SynthLength inLength) {
     Registry &r = Shared();
     // An entry, once made, keeps its name's storage for the whole run: infos handed out earlier (and
     // their name views) stay valid when a name is registered again.
@@ -53,11 +55,12 @@ void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe) {
             e->kind = inInfo.kind;
             e->loop = inInfo.loop;
             e->recipe = inRecipe;
+            e->length = inLength;
             for (SynthClipInfo &info : r.infos)
                 if (info.name == inInfo.name) info = {e->name, e->kind, e->loop};
             return;
         }
-    r.entries.push_back(std::make_unique<Entry>(Entry{std::string(inInfo.name), inInfo.kind, inInfo.loop, inRecipe}));
+    r.entries.push_back(std::make_unique<Entry>(Entry{std::string(inInfo.name), inInfo.kind, inInfo.loop, inRecipe, inLength}));
     r.infos.clear();
     for (const auto &e : r.entries) r.infos.push_back({e->name, e->kind, e->loop});
 }
@@ -70,12 +73,26 @@ const SynthClipInfo *Find(std::string_view inName) {
     return nullptr;
 }
 
-AudioClipPtr Render(std::string_view inName, uint32_t inSeed) {
+std::optional<size_t> Length(std::string_view inName, uint32_t inSeed) {
     const Entry *entry = FindEntry(inName);
-    if (!entry) return nullptr;
+    if (!entry || !entry->length) return std::nullopt;
+    return entry->length(inName, inSeed);
+}
+
+void SetRecipeVersion(uint64_t inVersion) { Shared().version = inVersion; }
+uint64_t RecipeVersion() { return Shared().version; }
+
+std::vector<int16_t> RenderSamples(std::string_view inName, uint32_t inSeed) {
+    const Entry *entry = FindEntry(inName);
+    if (!entry) return {};
     std::vector<float> samples = entry->recipe ? entry->recipe(inName, inSeed) : std::vector<float>{};
     synth::NormalizePeak(samples, TargetPeak(entry->kind));
-    return AudioClip::FromFloat(std::string(inName), kAudioSampleRate, samples);
+    return AudioClip::ToPcm(samples);
+}
+
+AudioClipPtr Render(std::string_view inName, uint32_t inSeed) {
+    if (!FindEntry(inName)) return nullptr;
+    return AudioClip::Create(std::string(inName), kAudioSampleRate, RenderSamples(inName, inSeed));
 }
 
 } // namespace eng::Synth

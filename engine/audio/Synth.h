@@ -18,7 +18,9 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -39,14 +41,27 @@ struct SynthClipInfo {
 
 /// Mono float samples at kAudioSampleRate, not yet normalized, for a registered name and a seed.
 using SynthRecipe = std::vector<float> (*)(std::string_view inName, uint32_t inSeed);
+/// How many frames the recipe gives for a name and a seed, without making them (cheap: the null
+/// device times clips by it and never makes their samples).
+using SynthLength = size_t (*)(std::string_view inName, uint32_t inSeed);
 
 namespace Synth {
 
 inline constexpr uint32_t kDefaultSeed = 0x7407713u;
 
 /// Adds a clip to the catalogue (the name is copied). Registering a name again replaces its kind and
-/// recipe in place.
-void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe);
+/// recipe in place. A recipe without a length function is made once to learn its length when a
+/// device that does not play asks for it.
+void Register(const SynthClipInfo &inInfo, SynthRecipe inRecipe, SynthLength inLength = nullptr);
+/// Frames the named clip will have, from its length function; nullopt for an unknown name or a recipe
+/// registered without one.
+std::optional<size_t> Length(std::string_view inName, uint32_t inSeed = kDefaultSeed);
+/// A hash of the code the recipes are made of (their sources, set by whoever registers them): clips
+/// kept on disk are keyed by it, so a changed recipe is never answered with an old take.
+void SetRecipeVersion(uint64_t inVersion);
+uint64_t RecipeVersion();
+/// The peak-normalized 16-bit samples Render() would give, without a clip around them.
+std::vector<int16_t> RenderSamples(std::string_view inName, uint32_t inSeed = kDefaultSeed);
 /// Every registered clip, in registration order.
 std::span<const SynthClipInfo> Catalogue();
 /// Null when the name is not in the catalogue.

@@ -12,20 +12,24 @@ namespace art {
 namespace {
 
 std::vector<float> Engine(std::string_view, uint32_t inSeed) { return MakeEngineSound(inSeed); }
+size_t EngineFrames(std::string_view, uint32_t) { return EngineSoundFrames(); }
 
 } // namespace
 
 void RegisterSounds() {
     using eng::SynthClipKind;
     using eng::Synth::Register;
-    Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine);
+    // Clips kept on disk are keyed by the code that makes them (a hash of these sources, made at build
+    // time), so an edited recipe is heard at the next start.
+    eng::Synth::SetRecipeVersion(SoundRecipeVersion());
+    Register({"EngineSound", SynthClipKind::EngineLoop, true}, &Engine, &EngineFrames);
     for (const char *cue : {"Click", "GameComplete", "ObstacleHit", "PlayerDeath", "GameOver", "GameEnd", "Coin", "CheckPoint", "Respawn"})
-        Register({cue, SynthClipKind::Cue, false}, &MakeCue);
+        Register({cue, SynthClipKind::Cue, false}, &MakeCue, &CueLengthFrames);
     for (const char *voice : {"AirportChime", "AirportAnnounce", "AirportRadio", "JetFlyover"})
-        Register({voice, SynthClipKind::Cue, false}, &MakeAmbience);
+        Register({voice, SynthClipKind::Cue, false}, &MakeAmbience, &AmbienceLengthFrames);
     for (const char *song : {"AirportLevel", "ForestLevel", "WaterLevel", "MainMenuBG", "BG_Music1", "BG_Music2",
                              "BG_Music3", "BG_Music4", "BG_Music5", "FightingBgMusic", "BoxingRingFightBgMusic"})
-        Register({song, SynthClipKind::Music, true}, &MakeMusic);
+        Register({song, SynthClipKind::Music, true}, &MakeMusic, &MusicLengthFrames);
 }
 
 } // namespace art

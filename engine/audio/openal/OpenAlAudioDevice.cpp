@@ -8,10 +8,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,19 @@ struct OpenAlAudioDevice::State {
         std::weak_ptr<const AudioClip> clip;
         ALuint buffer = 0;
     };
+    /// A voice's main clip read in pieces (see the header).
+    struct Stream {
+        std::array<ALuint, OpenAlAudioDevice::kStreamBuffers> buffers{};
+        struct Queued {
+            ALuint buffer;
+            size_t start;  ///< clip frame of the buffer's first sample
+            size_t frames;
+        };
+        std::array<Queued, OpenAlAudioDevice::kStreamBuffers> queue{};
+        int queued = 0;
+        size_t next = 0;     ///< clip frame the next buffer starts at
+        bool active = false; ///< playing or paused, with something left to play
+    };
 
     ALCdevice *device = nullptr;
     ALCcontext *context = nullptr;
@@ -57,6 +72,8 @@ struct OpenAlAudioDevice::State {
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
 
     std::vector<ALuint> voiceSources; // by voice slot; 0 when the slot is free
+    std::vector<Stream> streams;      // by voice slot; buffers made on the first streamed clip
+    std::vector<int16_t> streamPiece = std::vector<int16_t>(OpenAlAudioDevice::kStreamFrames);
     std::array<PoolSource, kMaxOneShots> pool;
     std::unordered_map<const AudioClip *, Buffer> buffers;
     struct PausedSource {
@@ -80,6 +97,8 @@ struct OpenAlAudioDevice::State {
                 alDeleteSources(1, &s);
             }
         }
+        for (Stream &st : streams)
+            if (st.buffers[0]) alDeleteBuffers(ALsizei(st.buffers.size()), st.buffers.data());
         for (auto &[clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
         if (context) {
             alcMakeContextCurrent(nullptr);
@@ -132,6 +151,85 @@ struct OpenAlAudioDevice::State {
         if (!inSource.inUse) return false;
         const ALint state = SourceState(inSource.source);
         return state == AL_PLAYING || state == AL_PAUSED || state == AL_INITIAL;
+    }
+
+    // ---- streams
+
+    Stream &StreamOf(uint32_t inSlot) {
+        if (streams.size() <= inSlot) streams.resize(inSlot + 1);
+        return streams[inSlot];
+    }
+
+    /// Stops the source and takes every buffer back.
+    void ClearStream(ALuint inSource, Stream &ioStream) {
+        alSourceStop(inSource);
+        alSourcei(inSource, AL_BUFFER, 0);
+        ioStream.queued = 0;
+        ioStream.active = false;
+    }
+
+    /// Queues pieces until every buffer is queued or the clip (not looping) has run out.
+    void FillStream(ALuint inSource, Stream &ioStream, const AudioClip &inClip, bool inLoop) {
+        const size_t length = size_t(inClip.FrameCount());
+        if (length == 0) return;
+        while (ioStream.queued < int(ioStream.buffers.size())) {
+            if (ioStream.next >= length) {
+                if (!inLoop) return;
+                ioStream.next = 0;
+            }
+            // A loop's end and start share a buffer, so the seam is as smooth as the clip.
+            size_t filled = 0;
+            const size_t start = ioStream.next;
+            while (filled < streamPiece.size() && (ioStream.next < length || inLoop)) {
+                if (ioStream.next >= length) ioStream.next = 0;
+                std::span<int16_t> rest(streamPiece.data() + filled, streamPiece.size() - filled);
+                size_t n = inClip.ReadFrames(ioStream.next, rest);
+                if (n == 0) { // unreadable: silence rather than a stuck stream
+                    n = std::min(rest.size(), length - ioStream.next);
+                    std::fill_n(rest.begin(), n, int16_t(0));
+                }
+                filled += n;
+                ioStream.next += n;
+            }
+            // The buffer not queued now: the one after the last queued, round the ring.
+            int used = 0;
+            for (ALuint b : ioStream.buffers) {
+                bool inQueue = false;
+                for (int q = 0; q < ioStream.queued; ++q) inQueue |= ioStream.queue[size_t(q)].buffer == b;
+                if (!inQueue) break;
+                ++used;
+            }
+            const ALuint buffer = ioStream.buffers[size_t(used)];
+            alBufferData(buffer, AL_FORMAT_MONO16, streamPiece.data(), ALsizei(filled * 2), inClip.SampleRate());
+            alSourceQueueBuffers(inSource, 1, &buffer);
+            ioStream.queue[size_t(ioStream.queued++)] = {buffer, start, filled};
+        }
+    }
+
+    /// Takes back the buffers the mixer has played.
+    void UnqueuePlayed(ALuint inSource, Stream &ioStream) {
+        ALint done = 0;
+        alGetSourcei(inSource, AL_BUFFERS_PROCESSED, &done);
+        for (; done > 0 && ioStream.queued > 0; --done) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(inSource, 1, &b);
+            for (int q = 1; q < ioStream.queued; ++q) ioStream.queue[size_t(q - 1)] = ioStream.queue[size_t(q)];
+            --ioStream.queued;
+        }
+    }
+
+    /// Starts the stream at a clip frame; the source plays unless inPaused.
+    void StartStream(ALuint inSource, Stream &ioStream, const AudioClip &inClip, bool inLoop, size_t inFrame,
+                     bool inPaused) {
+        if (!ioStream.buffers[0]) alGenBuffers(ALsizei(ioStream.buffers.size()), ioStream.buffers.data());
+        ClearStream(inSource, ioStream);
+        alSourcei(inSource, AL_LOOPING, AL_FALSE);
+        ioStream.next = inFrame;
+        FillStream(inSource, ioStream, inClip, inLoop);
+        ioStream.active = ioStream.queued > 0;
+        if (!ioStream.active) return;
+        alSourcePlay(inSource);
+        if (inPaused) alSourcePause(inSource);
     }
 };
 
@@ -242,6 +340,7 @@ void OpenAlAudioDevice::DoDestroyVoice(uint32_t inSlot) {
     ALuint &source = mAl->voiceSources[inSlot];
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
+    if (inSlot < mAl->streams.size()) mAl->streams[inSlot].active = false;
     alDeleteSources(1, &source);
     source = 0;
 }
@@ -251,8 +350,9 @@ void OpenAlAudioDevice::DoSetClip(uint32_t inSlot) {
     // Detach first: the old clip may already be dead, and BufferFor frees dead clips' buffers.
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
+    if (inSlot < mAl->streams.size()) mAl->streams[inSlot].queued = 0, mAl->streams[inSlot].active = false;
     const VoiceSettings &v = Settings(inSlot);
-    if (v.clip) alSourcei(source, AL_BUFFER, ALint(mAl->BufferFor(v.clip)));
+    if (v.clip && !v.clip->IsStreamed()) alSourcei(source, AL_BUFFER, ALint(mAl->BufferFor(v.clip)));
 }
 
 void OpenAlAudioDevice::DoPlay(uint32_t inSlot) {
@@ -260,12 +360,22 @@ void OpenAlAudioDevice::DoPlay(uint32_t inSlot) {
     const VoiceSettings &v = Settings(inSlot);
     alSourcef(source, AL_GAIN, v.Gain());
     alSourcef(source, AL_PITCH, v.pitch);
+    if (v.clip && v.clip->IsStreamed()) {
+        mAl->StartStream(source, mAl->StreamOf(inSlot), *v.clip, v.loop, 0, false);
+        return;
+    }
     alSourcei(source, AL_LOOPING, v.loop ? AL_TRUE : AL_FALSE);
     alSourceRewind(source); // a paused source would otherwise resume where it was
     alSourcePlay(source);
 }
 
-void OpenAlAudioDevice::DoStop(uint32_t inSlot) { alSourceStop(mAl->voiceSources[inSlot]); }
+void OpenAlAudioDevice::DoStop(uint32_t inSlot) {
+    const ALuint source = mAl->voiceSources[inSlot];
+    if (inSlot < mAl->streams.size() && mAl->streams[inSlot].active)
+        mAl->ClearStream(source, mAl->streams[inSlot]);
+    else
+        alSourceStop(source);
+}
 
 void OpenAlAudioDevice::DoPause(uint32_t inSlot) {
     const ALuint source = mAl->voiceSources[inSlot];
@@ -285,6 +395,8 @@ void OpenAlAudioDevice::DoUnpause(uint32_t inSlot) {
 }
 
 bool OpenAlAudioDevice::DoIsClipPlaying(uint32_t inSlot) const {
+    // A stream that ran dry during a stall still has its song to play (Update starts it again).
+    if (inSlot < mAl->streams.size() && mAl->streams[inSlot].active) return true;
     const ALint state = SourceState(mAl->voiceSources[inSlot]);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
@@ -298,12 +410,34 @@ int OpenAlAudioDevice::DoActiveOneShots(uint32_t inSlot) const {
 
 double OpenAlAudioDevice::DoGetPosition(uint32_t inSlot) const {
     if (!DoIsClipPlaying(inSlot)) return 0.0;
+    if (inSlot < mAl->streams.size() && mAl->streams[inSlot].active) {
+        const State::Stream &st = mAl->streams[inSlot];
+        const AudioClipPtr &clip = Settings(inSlot).clip;
+        if (!clip || st.queued == 0) return 0.0;
+        ALint offset = 0;
+        alGetSourcei(mAl->voiceSources[inSlot], AL_SAMPLE_OFFSET, &offset);
+        size_t rest = size_t(std::max(offset, 0));
+        for (int q = 0; q < st.queued; ++q) {
+            const State::Stream::Queued &b = st.queue[size_t(q)];
+            if (rest < b.frames || q + 1 == st.queued)
+                return double((b.start + std::min(rest, b.frames)) % size_t(std::max(clip->FrameCount(), 1))) /
+                       clip->SampleRate();
+            rest -= b.frames;
+        }
+        return 0.0;
+    }
     ALfloat seconds = 0.0f;
     alGetSourcef(mAl->voiceSources[inSlot], AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
 void OpenAlAudioDevice::DoSetPosition(uint32_t inSlot, double inSeconds) {
+    if (inSlot < mAl->streams.size() && mAl->streams[inSlot].active) {
+        const VoiceSettings &v = Settings(inSlot);
+        mAl->StartStream(mAl->voiceSources[inSlot], mAl->streams[inSlot], *v.clip, v.loop,
+                         size_t(inSeconds * v.clip->SampleRate()), v.paused);
+        return;
+    }
     alSourcef(mAl->voiceSources[inSlot], AL_SEC_OFFSET, ALfloat(inSeconds));
 }
 
@@ -322,6 +456,7 @@ void OpenAlAudioDevice::DoApplyPitch(uint32_t inSlot) {
 }
 
 void OpenAlAudioDevice::DoApplyLoop(uint32_t inSlot) {
+    if (inSlot < mAl->streams.size() && mAl->streams[inSlot].active) return;  // the refill wraps, or not
     alSourcei(mAl->voiceSources[inSlot], AL_LOOPING, Settings(inSlot).loop ? AL_TRUE : AL_FALSE);
 }
 
@@ -393,6 +528,21 @@ void OpenAlAudioDevice::DoResumeAll() {
 void OpenAlAudioDevice::DoUpdate(float) {
     for (State::PoolSource &p : mAl->pool)
         if (p.inUse && SourceState(p.source) == AL_STOPPED) mAl->Release(p);
+    for (uint32_t slot = 0; slot < mAl->streams.size(); ++slot) {
+        State::Stream &st = mAl->streams[slot];
+        if (!st.active || !IsLive(slot)) continue;
+        const VoiceSettings &v = Settings(slot);
+        const ALuint source = mAl->voiceSources[slot];
+        mAl->UnqueuePlayed(source, st);
+        mAl->FillStream(source, st, *v.clip, v.loop);
+        const ALint state = SourceState(source);
+        if (st.queued == 0) {
+            st.active = false; // played to its end
+            alSourceStop(source);
+        } else if (state == AL_STOPPED && !v.paused && !IsAllPaused()) {
+            alSourcePlay(source); // ran dry during a stall: go on from where it stopped
+        }
+    }
 }
 
 } // namespace eng

@@ -6,6 +6,12 @@
 // every voice that plays them; a buffer is freed once its clip has died (checked on the next upload).
 // Sources are 2D: no distance attenuation, no panning.
 //
+// A streamed clip (music kept on disk, AudioClip::IsStreamed) is never uploaded whole: its voice queues
+// kStreamBuffers buffers of kStreamFrames frames, and Update() refills the ones the mixer has finished,
+// wrapping to the start for a loop, so about 0.75 s of it is in memory at a time. A frame that comes
+// late (a level load) lets the queue run dry; the stream starts again where it stopped on the next
+// Update, so a long stall is heard as a gap, never as the end of the song.
+//
 // Lifecycle: Open() makes the device and its context current for the process; only one can be open at a
 // time (a second Open() fails). Destroying the device stops every sound and frees every OpenAL object.
 // PauseAll()/ResumeAll() pause the whole mixer (ALC_SOFT_pause_device), falling back to pausing sources.
@@ -25,6 +31,9 @@ namespace eng {
 
 class OpenAlAudioDevice final : public AudioDevice {
 public:
+    static constexpr int kStreamBuffers = 4;
+    static constexpr size_t kStreamFrames = 8192;
+
     /// Opens the default output device. Null, with outWhy saying why, when none can be used.
     static std::unique_ptr<OpenAlAudioDevice> Open(std::string &outWhy);
     ~OpenAlAudioDevice() override;

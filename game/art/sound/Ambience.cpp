@@ -21,6 +21,21 @@ namespace {
 
 using I = Instrument;
 
+// How long each voice-over lasts: its recipe makes exactly this much, and the null device times it
+// from here without making it.
+struct AmbienceLength {
+    std::string_view name;
+    double seconds;
+};
+constexpr AmbienceLength kLengths[] = {
+    {"AirportChime", 3.0}, {"AirportAnnounce", 3.9}, {"AirportRadio", 2.5}, {"JetFlyover", 3.9}};
+
+double AmbienceSeconds(std::string_view inName) {
+    for (const AmbienceLength &l : kLengths)
+        if (l.name == inName) return l.seconds;
+    return 0.0;
+}
+
 struct Vowel {
     float f1, f2;
 };
@@ -132,7 +147,7 @@ void Hall(Track &ioTrack, float inWet) {
 
 std::vector<float> AirportChime(Rng &ioRng) {
     // The three-tone chime that comes before nothing in particular: G, E, C, falling.
-    Track t(Frames(3.0), false);
+    Track t(Frames(AmbienceSeconds("AirportChime")), false);
     Chime(t, 0.02, {79.0f, 76.0f, 72.0f}, 0.42, 1.0f, ioRng);
     Hall(t, 0.6f);
     return Finish(t, 0.3);
@@ -140,7 +155,7 @@ std::vector<float> AirportChime(Rng &ioRng) {
 
 std::vector<float> AirportAnnounce(Rng &ioRng) {
     // Ding-dong, then a calm announcement from far down the terminal.
-    Track t(Frames(3.9), false);
+    Track t(Frames(AmbienceSeconds("AirportAnnounce")), false);
     Chime(t, 0.02, {76.0f, 72.0f}, 0.4, 0.8f, ioRng);
     VoiceDesc v;
     v.start = 1.0;
@@ -155,8 +170,7 @@ std::vector<float> AirportAnnounce(Rng &ioRng) {
 
 std::vector<float> AirportRadio(Rng &ioRng) {
     // A squelch, a clipped few words from the tower in a narrow radio band over hiss, and the squelch tail.
-    const double length = 2.5;
-    Track t(Frames(length), false);
+    Track t(Frames(AmbienceSeconds("AirportRadio")), false);
     Track words(t.Size(), false);
     VoiceDesc v;
     v.start = 0.12;
@@ -186,7 +200,7 @@ std::vector<float> AirportRadio(Rng &ioRng) {
 std::vector<float> JetFlyover(Rng &ioRng) {
     // A jet going over: a roar that swells and brightens as it nears and darkens as it goes, a
     // turbine whine that drops in pitch as it passes, and a rumble under both.
-    const double length = 3.9;
+    const double length = AmbienceSeconds("JetFlyover");
     Track t(Frames(length), false);
     Svf roar, rumble;
     rumble.Set(140.0f, 0.7f);
@@ -220,5 +234,7 @@ std::vector<float> MakeAmbience(std::string_view inName, uint32_t inSeed) {
     if (inName == "JetFlyover") return JetFlyover(rng);
     return {};
 }
+
+size_t AmbienceLengthFrames(std::string_view inName, uint32_t) { return Frames(AmbienceSeconds(inName)); }
 
 } // namespace art

@@ -16,6 +16,22 @@ namespace {
 
 using I = Instrument;
 
+// Each cue's length, read by its recipe and by the length function alike.
+struct CueLength {
+    std::string_view name;
+    double seconds;
+};
+constexpr CueLength kCueLengths[] = {{"Click", 0.06},      {"Coin", 0.45},     {"GameComplete", 2.4},
+                                     {"ObstacleHit", 0.7}, {"PlayerDeath", 1.3}, {"GameOver", 3.4},
+                                     {"GameEnd", 1.8},     {"CheckPoint", 0.7},  {"Respawn", 0.55}};
+
+double CueSeconds(std::string_view inName) {
+    for (const CueLength &c : kCueLengths)
+        if (c.name == inName) return c.seconds;
+    return 0.0;
+}
+size_t CueFrames(std::string_view inName) { return Frames(CueSeconds(inName)); }
+
 struct Hit {
     double start;
     double hold;
@@ -45,7 +61,7 @@ std::vector<float> Finish(Track &ioTrack) {
 }
 
 std::vector<float> Click(Rng &ioRng) {
-    Track t(Frames(0.06), false);
+    Track t(CueFrames("Click"), false);
     Svf hp;
     hp.Set(3000.0f, 0.7f);
     for (size_t i = 0; i < t.Size(); ++i) {
@@ -60,7 +76,7 @@ std::vector<float> Click(Rng &ioRng) {
 }
 
 std::vector<float> Coin(Rng &ioRng) {
-    Track t(Frames(0.45), false);
+    Track t(CueFrames("Coin"), false);
     Notes(t, I::Chip, {{0.0, 0.07, 83.0f, 1.0f}, {0.07, 0.28, 88.0f, 1.0f}}, 1.0f, ioRng); // B5 then E6
     Notes(t, I::Bell, {{0.07, 0.1, 100.0f, 0.5f}}, 0.25f, ioRng);                          // sparkle
     return Finish(t);
@@ -68,7 +84,7 @@ std::vector<float> Coin(Rng &ioRng) {
 
 std::vector<float> GameComplete(Rng &ioRng) {
     // Bright jingle: a C major run up to a held chord with a bell sparkle on top.
-    Track t(Frames(2.4), false);
+    Track t(CueFrames("GameComplete"), false);
     Notes(t, I::Lead, {{0.0, 0.09, 72, 0.9f}, {0.1, 0.09, 76, 0.9f}, {0.2, 0.09, 79, 0.9f}, {0.3, 0.12, 84, 1.0f}},
           0.5f, ioRng);
     Notes(t, I::Bell, {{0.0, 0.09, 84, 0.7f}, {0.1, 0.09, 88, 0.7f}, {0.2, 0.09, 91, 0.7f}, {0.3, 0.1, 96, 0.8f}},
@@ -85,7 +101,7 @@ std::vector<float> GameComplete(Rng &ioRng) {
 
 std::vector<float> ObstacleHit(Rng &ioRng) {
     // A thud (falling sine), a crunch (dark noise) and a short metallic clank.
-    Track t(Frames(0.7), false);
+    Track t(CueFrames("ObstacleHit"), false);
     Svf crunch;
     crunch.Set(1800.0f, 0.8f);
     constexpr float clank[4] = {523.0f, 1187.0f, 1761.0f, 2633.0f};
@@ -106,8 +122,8 @@ std::vector<float> ObstacleHit(Rng &ioRng) {
 
 std::vector<float> PlayerDeath(Rng &ioRng) {
     // A groan sliding down two octaves through a closing filter, and a falling whoosh under it.
-    const double length = 1.3;
-    Track t(Frames(length), false);
+    const double length = CueSeconds("PlayerDeath");
+    Track t(CueFrames("PlayerDeath"), false);
     Svf lp, whoosh;
     float ph = 0.0f;
     for (size_t i = 0; i < t.Size(); ++i) {
@@ -131,7 +147,7 @@ std::vector<float> PlayerDeath(Rng &ioRng) {
 
 std::vector<float> GameOver(Rng &ioRng) {
     // A sad cadence in A minor (Dm, E, Am) under a melody stepping down to the tonic.
-    Track t(Frames(3.4), false);
+    Track t(CueFrames("GameOver"), false);
     Chord(t, I::Pad, 0.0, 0.75, {62, 65, 69}, 0.5f, ioRng);
     Chord(t, I::Pad, 0.8, 0.75, {64, 68, 71}, 0.5f, ioRng);
     Chord(t, I::Pad, 1.6, 1.1, {57, 60, 64}, 0.5f, ioRng);
@@ -145,7 +161,7 @@ std::vector<float> GameOver(Rng &ioRng) {
 
 std::vector<float> GameEnd(Rng &ioRng) {
     // Results sting: two quick brass stabs and a held major chord with a cymbal.
-    Track t(Frames(1.8), false);
+    Track t(CueFrames("GameEnd"), false);
     Chord(t, I::Brass, 0.0, 0.1, {67, 71, 74}, 0.45f, ioRng);
     Chord(t, I::Brass, 0.18, 0.1, {67, 71, 74}, 0.45f, ioRng);
     Chord(t, I::Brass, 0.4, 0.8, {72, 76, 79, 84}, 0.45f, ioRng, 0.008);
@@ -159,7 +175,7 @@ std::vector<float> GameEnd(Rng &ioRng) {
 
 std::vector<float> CheckPoint(Rng &ioRng) {
     // A rising two-note chime: passed, and safe from here on.
-    Track t(Frames(0.7), false);
+    Track t(CueFrames("CheckPoint"), false);
     Notes(t, I::Bell, {{0.0, 0.12, 79, 0.9f}, {0.11, 0.4, 86, 1.0f}}, 0.55f, ioRng);
     Notes(t, I::Chip, {{0.0, 0.08, 91, 0.5f}, {0.11, 0.2, 98, 0.5f}}, 0.15f, ioRng);
     return Finish(t);
@@ -167,7 +183,7 @@ std::vector<float> CheckPoint(Rng &ioRng) {
 
 std::vector<float> Respawn(Rng &ioRng) {
     // A quick upward sweep of three notes: back on the bike.
-    Track t(Frames(0.55), false);
+    Track t(CueFrames("Respawn"), false);
     Notes(t, I::Lead, {{0.0, 0.06, 67, 0.8f}, {0.07, 0.06, 71, 0.8f}, {0.14, 0.25, 74, 0.9f}}, 0.4f, ioRng);
     return Finish(t);
 }
@@ -189,5 +205,7 @@ std::vector<float> MakeCue(std::string_view inName, uint32_t inSeed) {
     if (inName == "Respawn") return Respawn(rng);
     return {};
 }
+
+size_t CueLengthFrames(std::string_view inName, uint32_t) { return CueFrames(inName); }
 
 } // namespace art

@@ -29,11 +29,16 @@ float Formant(float inHz, float inCentre, float inWidth) {
 
 } // namespace
 
-std::vector<float> MakeEngineSound(uint32_t inSeed) {
+size_t EngineSoundFrames() {
     static_assert(kAudioSampleRate % 100 == 0);
     constexpr int f0 = int(kEngineFundamentalHz);
     static_assert(f0 == kEngineFundamentalHz, "the loop needs a whole-number fundamental");
-    const size_t frames = size_t(kCycles) * kAudioSampleRate / f0;
+    return size_t(kCycles) * kAudioSampleRate / f0;
+}
+
+std::vector<float> MakeEngineSound(uint32_t inSeed) {
+    constexpr int f0 = int(kEngineFundamentalHz);
+    const size_t frames = EngineSoundFrames();
     Rng rng(inSeed ^ 0xE4617E5u);
 
     // One firing cycle, additively: a falling spectrum with two exhaust resonances.

@@ -280,4 +280,9 @@ std::vector<float> MakeMusic(std::string_view inName, uint32_t inSeed) {
     return song ? RenderSong(*song, SongSeed(inName, inSeed)) : std::vector<float>{};
 }
 
+size_t MusicLengthFrames(std::string_view inName, uint32_t) {
+    const std::optional<SongDesc> song = FindSong(inName);
+    return song ? Frames(LoopSeconds(*song)) : 0;
+}
+
 } // namespace art

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 using namespace eng;
 
@@ -28,13 +32,32 @@ std::vector<float> Blip(std::string_view inName, uint32_t inSeed) {
     return s;
 }
 
+size_t BlipFrames(std::string_view, uint32_t) { return kAudioSampleRate / 10; }
+
 class AudioLibraryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Synth::Register({"TestBlip", SynthClipKind::Cue, false}, &Blip);
+        Synth::Register({"TestBlip", SynthClipKind::Cue, false}, &Blip, &BlipFrames);
         Synth::Register({"TestLongBlip", SynthClipKind::Cue, false}, &Blip);
+        Synth::Register({"TestSong", SynthClipKind::Music, true}, &Blip, &BlipFrames);
     }
 };
+
+/// A fresh folder under the test's temporary directory, removed afterwards.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("throttle_clipcache_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+std::vector<int16_t> Copy(const AudioClipPtr &inClip) {
+    return {inClip->Samples().begin(), inClip->Samples().end()};
+}
 
 TEST_F(AudioLibraryTest, MakesEachClipOnceAndSharesIt) {
     AudioLibrary lib;
@@ -102,6 +125,138 @@ TEST_F(AudioLibraryTest, ClipsAreNormalizedToTheirKindsPeak) {
     EXPECT_NEAR(peak, 0.79f, 0.01f) << "a music loop's peak";
     ASSERT_NE(Synth::Find("TestBlipLoop"), nullptr);
     EXPECT_TRUE(Synth::Find("TestBlipLoop")->loop);
+}
+
+// A device that never sounds gets the length and nothing else, unless someone listens.
+TEST_F(AudioLibraryTest, LengthOnlyClipsHaveTheirLengthAndMakeSamplesOnlyWhenAsked) {
+    AudioLibrary lib;
+    lib.SetSampleUse(SampleUse::LengthOnly);
+    sRendered = 0;
+    AudioClipPtr clip = lib.Get("TestBlip");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->FrameCount(), kAudioSampleRate / 10);
+    EXPECT_DOUBLE_EQ(clip->Length(), 0.1);
+    EXPECT_FALSE(clip->HasSamples());
+    EXPECT_EQ(sRendered, 0) << "nothing synthesized for a clip only timed";
+    EXPECT_EQ(lib.SynthesizedCount(), 0);
+
+    // A test that mixes the output gets exactly the samples a playing device would.
+    const std::vector<int16_t> made = Copy(clip);
+    EXPECT_EQ(sRendered, 1);
+    (void)clip->SampleAt(0.05, false);
+    EXPECT_EQ(sRendered, 1) << "made once";
+    EXPECT_EQ(made, Copy(AudioLibrary().Get("TestBlip")));
+
+    // Without a length function the clip has to be made to be timed.
+    AudioClipPtr noLength = lib.Get("TestLongBlip");
+    EXPECT_TRUE(noLength->HasSamples());
+    EXPECT_EQ(lib.SynthesizedCount(), 1);
+}
+
+TEST_F(AudioLibraryTest, ClipsAreMadeOnceAndReadFromTheCacheAfterThat) {
+    TempFolder dir;
+    std::vector<int16_t> first;
+    {
+        AudioLibrary lib;
+        lib.SetCacheFolder(dir.path);
+        first = Copy(lib.Get("TestBlip"));
+        EXPECT_EQ(lib.SynthesizedCount(), 1);
+    }
+    ASSERT_TRUE(std::filesystem::exists(ClipCache(dir.path).FileFor({"TestBlip", Synth::kDefaultSeed, Synth::RecipeVersion()})));
+    {
+        AudioLibrary lib;  // a later start
+        lib.SetCacheFolder(dir.path);
+        EXPECT_EQ(Copy(lib.Get("TestBlip")), first);
+        EXPECT_EQ(lib.SynthesizedCount(), 0) << "read, not made";
+    }
+    {
+        AudioLibrary lib(1234);  // another seed is another clip
+        lib.SetCacheFolder(dir.path);
+        EXPECT_NE(Copy(lib.Get("TestBlip")), first);
+        EXPECT_EQ(lib.SynthesizedCount(), 1);
+    }
+    {
+        const uint64_t before = Synth::RecipeVersion();
+        Synth::SetRecipeVersion(before + 1);  // an edited recipe
+        AudioLibrary lib;
+        lib.SetCacheFolder(dir.path);
+        lib.Get("TestBlip");
+        EXPECT_EQ(lib.SynthesizedCount(), 1) << "an edited recipe never reads an old take";
+        Synth::SetRecipeVersion(before);
+    }
+    // No temporary files are left behind.
+    for (const auto &e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().extension(), ".clip") << e.path();
+}
+
+TEST_F(AudioLibraryTest, ADamagedCachedClipIsDetectedAndMadeAgain) {
+    TempFolder dir;
+    const ClipKey key{"TestBlip", Synth::kDefaultSeed, Synth::RecipeVersion()};
+    const ClipCache cache(dir.path);
+    std::vector<int16_t> good;
+    {
+        AudioLibrary lib;
+        lib.SetCacheFolder(dir.path);
+        good = Copy(lib.Get("TestBlip"));
+    }
+    const std::filesystem::path file = cache.FileFor(key);
+    struct Damage {
+        const char *what;
+        void (*apply)(const std::filesystem::path &);
+    };
+    const Damage damages[] = {
+        {"one sample flipped",
+         [](const std::filesystem::path &p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(-7, std::ios::end);
+             f.put('\x5a');
+         }},
+        {"cut short", [](const std::filesystem::path &p) { std::filesystem::resize_file(p, std::filesystem::file_size(p) - 100); }},
+        {"empty", [](const std::filesystem::path &p) { std::filesystem::resize_file(p, 0); }},
+        {"header overwritten",
+         [](const std::filesystem::path &p) {
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.write("garbage!", 8);
+         }},
+    };
+    for (const Damage &d : damages) {
+        d.apply(file);
+        LogCapture log;
+        AudioLibrary lib;
+        lib.SetCacheFolder(dir.path);
+        EXPECT_EQ(Copy(lib.Get("TestBlip")), good) << d.what;
+        EXPECT_EQ(lib.SynthesizedCount(), 1) << d.what;
+        EXPECT_TRUE(log.Contains("damaged")) << d.what;
+        EXPECT_TRUE(cache.Load(key).has_value()) << d.what << ": written again";
+    }
+}
+
+TEST_F(AudioLibraryTest, MusicFromTheCacheIsStreamedNotHeld) {
+    TempFolder dir;
+    AudioLibrary lib;
+    lib.SetCacheFolder(dir.path);
+    AudioClipPtr song = lib.Get("TestSong");
+    ASSERT_TRUE(song);
+    EXPECT_TRUE(song->IsStreamed());
+    EXPECT_FALSE(song->HasSamples()) << "written to the cache, then read from it as it plays";
+    EXPECT_EQ(song->FrameCount(), kAudioSampleRate / 10);
+    std::vector<int16_t> piece(1000);
+    EXPECT_EQ(song->ReadFrames(song->FrameCount() - 400, piece), 400u) << "clipped to the end";
+    EXPECT_FALSE(song->HasSamples());
+    // What the stream reads is the recipe's take.
+    EXPECT_EQ(Copy(song), Copy(AudioLibrary().Get("TestSong")));
+    // Without a cache a song is held.
+    EXPECT_FALSE(AudioLibrary().Get("TestSong")->IsStreamed());
+}
+
+TEST_F(AudioLibraryTest, AnUnwritableCacheFolderStillGivesClips) {
+    LogCapture log;
+    AudioLibrary lib;
+    lib.SetCacheFolder("/proc/throttle-cannot-write-here");
+    AudioClipPtr song = lib.Get("TestSong");
+    ASSERT_TRUE(song);
+    EXPECT_FALSE(song->IsStreamed());
+    EXPECT_EQ(song->FrameCount(), kAudioSampleRate / 10);
 }
 
 } // namespace

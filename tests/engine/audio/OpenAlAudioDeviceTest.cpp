@@ -14,6 +14,7 @@
 
 #include "AllocationCounter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -230,6 +231,73 @@ TEST_F(OpenAl, UpdateAllocatesNothingWhileSoundsStartAndFinish) {
         EXPECT_EQ(counter.Count(), 0u);
     }
     EXPECT_EQ(dev->BusyOneShotSources(), 0);
+}
+
+// A clip read in pieces from memory, counting what was read, standing in for a song on disk.
+class CountingStream final : public AudioStream {
+public:
+    explicit CountingStream(std::vector<int16_t> inFrames) : mFrames(std::move(inFrames)) {}
+    size_t Read(size_t inFirst, std::span<int16_t> outFrames) const override {
+        const size_t n = inFirst >= mFrames.size() ? 0 : std::min(outFrames.size(), mFrames.size() - inFirst);
+        std::copy_n(mFrames.begin() + ptrdiff_t(inFirst), n, outFrames.begin());
+        read += n;
+        return n;
+    }
+    mutable size_t read = 0;
+
+private:
+    std::vector<int16_t> mFrames;
+};
+
+AudioClipPtr StreamedSine(double inSeconds, std::shared_ptr<CountingStream> &outStream) {
+    AudioClipPtr held = SineClip("Song", inSeconds, 330.0);
+    outStream = std::make_shared<CountingStream>(std::vector<int16_t>(held->Samples().begin(), held->Samples().end()));
+    return AudioClip::CreateStreamed("Song", kAudioSampleRate, size_t(held->FrameCount()), outStream);
+}
+
+TEST_F(OpenAl, AStreamedClipPlaysThroughItsQueueLoopsAndEnds) {
+    std::shared_ptr<CountingStream> stream;
+    // About two queues' worth: it can only play through if Update refills the queue.
+    const double seconds = 2.0 * OpenAlAudioDevice::kStreamBuffers * OpenAlAudioDevice::kStreamFrames / kAudioSampleRate;
+    AudioClipPtr song = StreamedSine(seconds, stream);
+    VoiceId v = dev->CreateVoice();
+    dev->SetClip(v, song);
+    dev->Play(v);
+    EXPECT_TRUE(dev->IsPlaying(v));
+    EXPECT_LE(stream->read, OpenAlAudioDevice::kStreamBuffers * OpenAlAudioDevice::kStreamFrames)
+        << "only the queue is read ahead";
+    EXPECT_FALSE(song->HasSamples()) << "never held whole";
+    const double queueSeconds = double(OpenAlAudioDevice::kStreamBuffers * OpenAlAudioDevice::kStreamFrames) / kAudioSampleRate;
+    ASSERT_TRUE(WaitUntil([&] { return dev->GetPosition(v) > queueSeconds * 1.2; }))
+        << "the song plays on past what was first queued";
+    EXPECT_TRUE(WaitUntil([&] { return !dev->IsPlaying(v); })) << "and ends at its end";
+    EXPECT_GE(stream->read, size_t(song->FrameCount()));
+
+    // Looping, it wraps to the start and goes on; the position stays within the song.
+    dev->SetLoop(v, true);
+    dev->Play(v);
+    EXPECT_TRUE(WaitUntil([&] { return stream->read > size_t(song->FrameCount()) * 2 + 1000; }, 8s));
+    EXPECT_TRUE(dev->IsPlaying(v));
+    EXPECT_LT(dev->GetPosition(v), song->Length());
+    // A seek restarts the stream there; a stop ends it.
+    dev->SetPosition(v, 0.5);
+    EXPECT_NEAR(dev->GetPosition(v), 0.5, 0.05);
+    dev->Stop(v);
+    EXPECT_FALSE(dev->IsPlaying(v));
+    EXPECT_FALSE(song->HasSamples());
+}
+
+TEST_F(OpenAl, AStreamThatRanDryInAStallGoesOn) {
+    std::shared_ptr<CountingStream> stream;
+    AudioClipPtr song = StreamedSine(3.0, stream);
+    VoiceId v = dev->CreateVoice();
+    dev->SetClip(v, song);
+    dev->Play(v);
+    std::this_thread::sleep_for(1200ms);  // a long level load: no Update, the queue runs dry
+    EXPECT_TRUE(dev->IsPlaying(v)) << "a stall is not the end of the song";
+    const size_t before = stream->read;
+    ASSERT_TRUE(WaitUntil([&] { return stream->read > before + OpenAlAudioDevice::kStreamFrames; }));
+    EXPECT_TRUE(dev->IsPlaying(v));
 }
 
 } // namespace

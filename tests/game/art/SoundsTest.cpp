@@ -102,6 +102,17 @@ TEST_P(EveryClip, HasTheLengthItsKindNeeds) {
     }
 }
 
+// The null device times every clip by its length function and never makes it: a length that differs
+// from what the recipe makes would end sounds early or late in every headless ride.
+TEST_P(EveryClip, HasALengthFunctionThatMatchesWhatTheRecipeMakes) {
+    const SynthClipInfo info = GetParam();
+    for (uint32_t seed : {Synth::kDefaultSeed, 1234u}) {
+        const std::optional<size_t> promised = Synth::Length(info.name, seed);
+        ASSERT_TRUE(promised) << info.name << " is registered without a length function";
+        EXPECT_EQ(*promised, Synth::RenderSamples(info.name, seed).size()) << info.name << ", seed " << seed;
+    }
+}
+
 TEST_P(EveryClip, LoopsWrapWithoutAClickAndCuesStartAndEndOnSilence) {
     const SynthClipInfo info = GetParam();
     const auto &s = Samples(info.name);

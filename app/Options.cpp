@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "engine/render/AntiAliasing.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -30,6 +32,8 @@ const char *UsageText() {
            "  --fullscreen           full screen window\n"
            "  --dev                  testing mode of a development (Debug) build: a large first balance,\n"
            "                         country rules off, extra log lines; a release build refuses it\n"
+           "  --aa MODE              edge smoothing: auto (by GPU: msaa4, none on software GL), msaa4, fxaa,\n"
+           "                         off (default: the saved setting graphics_antialiasing, else auto)\n"
            "\n"
            "Exit status: 0 the ride finished (or the game ran and was quit); 1 the ride did not finish (game\n"
            "over, out of time, a replay that differs from its record, a record or picture that could not be\n"
@@ -121,6 +125,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string> &inArgs, std:
             }
         } else if (a == "--shot-dir") {
             if (!value(o.shotDir)) return std::nullopt;
+        } else if (a == "--aa") {
+            if (!value(o.aa)) return std::nullopt;
+            if (!eng::ParseAntiAliasing(o.aa)) {
+                outError = "--aa needs auto, msaa4, fxaa or off, got \"" + o.aa + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseInt(v, o.frames) || o.frames < 0) {

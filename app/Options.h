@@ -26,6 +26,7 @@ struct Options {
     bool fullscreen = false;
     /// The development build's testing mode (Debug builds only; a release build refuses the switch).
     bool dev = false;
+    std::string aa;              ///< anti-aliasing for this run ("auto", "off", "fxaa", "msaa4"); empty: the saved setting
 };
 
 /// Exit codes of a ride (--ride); a run without --ride exits 0 unless it could not start (1) or was

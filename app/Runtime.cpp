@@ -6,6 +6,7 @@
 #include "game/dev/PersonKeys.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
+#include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/game_starter.h"
 
@@ -120,6 +121,14 @@ bool Runtime::Boot(std::string &outError) {
     }
     std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
     mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
+    if (mRender) {
+        // Edge smoothing: this run's --aa, else the player's setting, else chosen by the GPU.
+        const std::string saved = Prefs::GetString(Keys::graphics_antialiasing);
+        std::optional<eng::AntiAliasing> aa = eng::ParseAntiAliasing(mOptions.aa.empty() ? saved : mOptions.aa);
+        if (!aa && !saved.empty() && mOptions.aa.empty())
+            eng::Log::Warning("setting graphics_antialiasing \"{}\" is not auto, msaa4, fxaa or off; auto is used", saved);
+        mRender->device().SetAntiAliasing(aa.value_or(eng::AntiAliasing::Auto));
+    }
     mEngine->AddSystem(std::make_unique<eng::PhysicsSystem>());
     mEngine->AddSystem(std::make_unique<eng::UiSystem>());
     // Each sound is synthesized once per machine and read from the user's cache after that. Headless

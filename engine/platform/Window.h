@@ -43,8 +43,10 @@ struct WindowDesc {
     bool fullscreen = false; ///< desktop-sized borderless full screen
     bool vsync = true;
     bool headless = false;
-    /// Multisample anti-aliasing samples; falls back to none when refused.
-    int msaaSamples = 4;
+    /// Multisample anti-aliasing samples of the window's own framebuffer; falls back to none when
+    /// refused. The game leaves it at 0: its renderer chooses its smoothing by GPU and multisamples
+    /// off-screen when it does (RenderDevice::SetAntiAliasing).
+    int msaaSamples = 0;
     GlRequest gl = GlRequest::EsThenCore;
     /// Open game controllers as they are connected and report their input.
     bool controllers = true;

@@ -33,6 +33,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
+#include "engine/render/AntiAliasing.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Bitmap.h"  // Bitmap, and its old name for older callers
@@ -120,6 +121,14 @@ public:
     void SetEnvironment(const Environment &inEnvironment) { mEnvironment = inEnvironment; }
     const Environment &GetEnvironment() const { return mEnvironment; }
 
+    /// Edge smoothing of the 3D picture (AntiAliasing.h); Auto lets the device choose by its GPU. Takes
+    /// effect from the next frame.
+    void SetAntiAliasing(AntiAliasing inMode) { mAntiAliasing = OnSetAntiAliasing(inMode); }
+    /// The mode in use (never Auto).
+    AntiAliasing antiAliasing() const { return mAntiAliasing; }
+    /// The GPU's name as the driver gives it (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    virtual std::string RendererName() const { return "null"; }
+
     /// The framebuffer size in pixels; call when the window is resized.
     void SetFramebufferSize(int inWidth, int inHeight);
     int FramebufferWidth() const { return mWidth; }
@@ -204,6 +213,10 @@ protected:
     virtual void OnDestroyShader(uint32_t inSlot) = 0;
     /// Draws one finished frame.
     virtual void OnExecuteFrame(const FramePacket &inFrame) = 0;
+    /// The mode the backend will use for a wanted one (never Auto). Without pixels: Off, unless asked.
+    virtual AntiAliasing OnSetAntiAliasing(AntiAliasing inWanted) {
+        return inWanted == AntiAliasing::Auto ? AntiAliasing::Off : inWanted;
+    }
 
     /// Slot of a live shader, or of the built-in lit shader.
     uint32_t ResolveShader(ShaderHandle inShader) const;
@@ -235,6 +248,7 @@ private:
     uint32_t mGlobalsVersion = 1;
     Environment mEnvironment;
     int mWidth = 0, mHeight = 0;
+    AntiAliasing mAntiAliasing = AntiAliasing::Off;
 
     bool mInFrame = false;
     uint64_t mFrameIndex = 0;

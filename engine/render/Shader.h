@@ -46,6 +46,9 @@ struct ShaderDesc {
     /// False: only the `#version` and precision lines are added, for shaders
     /// that declare their own inputs (full-screen passes).
     bool prelude = true;
+    /// True: the device may also build the shader with `NO_TEXTURE` defined and use that for draws
+    /// whose material has no texture (the built-in shaders skip the texture read there).
+    bool untexturedVariant = false;
 };
 
 } // namespace eng

@@ -64,6 +64,7 @@ constexpr Row kCatalogue[] = {
     RowOf(share_us_propmt), RowOf(AlreadyShownCount),
     RowOf(language_selected), RowOf(PlayerConsent), RowOf(dev_rel),
     RowOf(Music), RowOf(Sound),
+    RowOf(graphics_antialiasing),
 };
 
 } // namespace

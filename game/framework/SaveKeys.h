@@ -88,6 +88,9 @@ inline constexpr Key<float> sound_value{"sound_value", Write(0.5f)};
 inline constexpr Key<float> sen_value{"sen_value", Write(0.5f)};
 inline constexpr Key<float> fake_loading_time_factor{"fake_loading_time_factor", Write(6.0f)};
 inline constexpr Key<float> level_end_total_fps{"level_end_total_fps", Write(60.0f)};
+/// Edge smoothing of the 3D picture: "auto" (absent), "off", "fxaa" or "msaa4" (engine AntiAliasing.h);
+/// the game's --aa option overrides it for one run.
+inline constexpr Key<std::string> graphics_antialiasing{"graphics_antialiasing"};
 
 // --- analytics and advert counters -------------------------------------------------------------------
 inline constexpr Key<int32_t> level_start_count{"level_start_count", Write(1)};

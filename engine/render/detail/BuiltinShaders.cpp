@@ -1,5 +1,7 @@
 #include "engine/render/detail/BuiltinShaders.h"
 
+#include <string>
+
 namespace eng::detail {
 
 const char *VertexPrelude() {
@@ -46,51 +48,87 @@ vec3 ApplyFog(vec3 c, float dist) {
 )";
 }
 
+// The built-in lit and unlit shaders do their work per vertex: the game's models are low-poly and
+// flat-shaded (one normal per face), so light computed at the corners is the light of the whole face,
+// and fog is linear in distance between its start and end. What is left per pixel is a multiply, a
+// texture read (left out, by the NO_TEXTURE variant, for the untextured draws that are nearly all of
+// them) and the fog mix: on a software rasterizer the pixels are where the time goes.
 ShaderDesc BuiltinShaderDesc(BuiltinShader inShader) {
-    static const char *kVertex = R"(
-out vec3 vNormal;
-out vec4 vColor;
+    static const char *kCommon = R"(
+uniform vec4 _Color;
+uniform vec3 uFogRange;
+out vec4 vTint;
 out vec2 vUv;
-out float vDist;
-void main() {
-    vec4 view = BendView(uView * (uModel * vec4(aPosition, 1.0)));
-    gl_Position = uProj * view;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
-    vUv = aUv;
-    vDist = length(view.xyz);
+out float vFog;
+vec4 ViewPosition() { return BendView(uView * (uModel * vec4(aPosition, 1.0))); }
+float FogAmount(vec4 view) {
+    float f = clamp((length(view.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return f * uFogRange.z;
 }
 )";
     ShaderDesc d;
-    d.vertexSource = kVertex;
+    d.untexturedVariant = true;
     if (inShader == BuiltinShader::Lit) {
         d.name = "Lit";
-        d.fragmentSource = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDist;
-void main() {
-    vec4 base = vColor * _Color * texture(_MainTex, vUv);
-    vec3 n = normalize(vNormal);
-    // Two-sided materials light their back faces as fronts.
-    if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uLightDir), 0.0);
+        d.vertexSource = std::string(kCommon) + R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLightFront;
+out vec3 vLightBack;
+vec3 Light(vec3 n) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 c = base.rgb * (ambient + uLightColor * diffuse);
-    oColor = vec4(ApplyFog(c, vDist), base.a);
+    return ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
+}
+void main() {
+    vec4 view = ViewPosition();
+    gl_Position = uProj * view;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // Two-sided materials light their back faces as fronts.
+    vLightFront = Light(n);
+    vLightBack = Light(-n);
+    vTint = aColor * _Color;
+    vUv = aUv;
+    vFog = FogAmount(view);
+}
+)";
+        d.fragmentSource = R"(
+in vec4 vTint;
+in vec2 vUv;
+in float vFog;
+in vec3 vLightFront;
+in vec3 vLightBack;
+void main() {
+    vec4 base = vTint;
+#ifndef NO_TEXTURE
+    base *= texture(_MainTex, vUv);
+#endif
+    vec3 c = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
+    oColor = vec4(mix(c, uFogColor, vFog), base.a);
 }
 )";
     } else {
         d.name = "Unlit";
-        d.fragmentSource = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDist;
+        d.vertexSource = std::string(kCommon) + R"(
 void main() {
-    vec4 base = vColor * _Color * texture(_MainTex, vUv);
-    oColor = vec4(ApplyFog(base.rgb, vDist), base.a);
+    vec4 view = ViewPosition();
+    gl_Position = uProj * view;
+    vTint = aColor * _Color;
+    vUv = aUv;
+    vFog = FogAmount(view);
+}
+)";
+        d.fragmentSource = R"(
+in vec4 vTint;
+in vec2 vUv;
+in float vFog;
+void main() {
+    vec4 base = vTint;
+#ifndef NO_TEXTURE
+    base *= texture(_MainTex, vUv);
+#endif
+    oColor = vec4(mix(base.rgb, uFogColor, vFog), base.a);
 }
 )";
     }
@@ -166,6 +204,55 @@ out vec4 oColor;
 void main() {
     vec4 t = texture(_MainTex, vUv);
     oColor = vColor * mix(vec4(1.0), t, vTextured);
+}
+)";
+    return d;
+}
+
+// FXAA, the compact form (five reads where the picture is flat, nine along an edge): the 3D picture,
+// drawn without multisampling, is smoothed along its edges on the way to the screen. For renderers on
+// which multisampling is dear (software rasterizers).
+ShaderDesc FxaaShaderDesc() {
+    ShaderDesc d;
+    d.name = "Fxaa";
+    d.prelude = false;
+    d.vertexSource = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+    vUv = p * 0.5 + 0.5;
+}
+)";
+    d.fragmentSource = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uInvSize;
+out vec4 oColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 rgbM = texture(uScene, vUv).rgb;
+    float lumaNW = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uInvSize).rgb);
+    float lumaNE = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uInvSize).rgb);
+    float lumaSW = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uInvSize).rgb);
+    float lumaSE = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uInvSize).rgb);
+    float lumaM = Luma(rgbM);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    // Flat areas (nearly all of a frame) keep their pixel.
+    if (lumaMax - lumaMin < max(0.0312, lumaMax * 0.125)) {
+        oColor = vec4(rgbM, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float dirReduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
+    dir = clamp(dir * rcpDirMin, vec2(-8.0), vec2(8.0)) * uInvSize;
+    vec3 rgbA = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                       texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 rgbB = rgbA * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lumaB = Luma(rgbB);
+    oColor = vec4((lumaB < lumaMin || lumaB > lumaMax) ? rgbA : rgbB, 1.0);
 }
 )";
     return d;

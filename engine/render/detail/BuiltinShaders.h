@@ -11,5 +11,6 @@ const char *FragmentPrelude();
 ShaderDesc BuiltinShaderDesc(BuiltinShader inShader);
 ShaderDesc SkyShaderDesc();
 ShaderDesc UiShaderDesc();
+ShaderDesc FxaaShaderDesc();
 
 } // namespace eng::detail

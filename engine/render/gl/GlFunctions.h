@@ -72,7 +72,19 @@ namespace eng::gl {
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                              \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                              \
     X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)                                                                \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                                \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                                  \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                            \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                                  \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                        \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                                  \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                    \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                                \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                          \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                                \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                          \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                                    \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
 
 struct Functions {
 #define THROTTLE_GL_DECLARE(type, name) type name = nullptr;

@@ -29,7 +29,7 @@ struct GlProgram {
     GLint color = -1, mainTex = -1;
     GLint lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1, fogColor = -1, fogRange = -1;
     GLint skyRight = -1, skyUp = -1, skyForward = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1;
-    GLint sunColor = -1, sunGlow = -1, pixelToClip = -1;
+    GLint sunColor = -1, sunGlow = -1, pixelToClip = -1, scene = -1, invSize = -1;
     std::unordered_map<std::string, GLint> named; // material parameters and globals
     uint64_t frameStamp = UINT64_MAX;
     uint32_t globalsVersion = 0;
@@ -39,7 +39,10 @@ class GlRenderDevice final : public RenderDevice {
 public:
     GlRenderDevice(const GlDeviceDesc &inDesc) : RenderDevice(inDesc.width, inDesc.height), mEs(inDesc.es) {}
     ~GlRenderDevice() override {
+        DestroyTargets();
         DestroyAllResources();
+        for (GlProgram &v : mVariants)
+            if (v.id && mGl.DeleteProgram) mGl.DeleteProgram(v.id);
         if (mGl.DeleteVertexArrays) {
             if (mEmptyVao) mGl.DeleteVertexArrays(1, &mEmptyVao);
             if (mUiVao) mGl.DeleteVertexArrays(1, &mUiVao);
@@ -58,6 +61,8 @@ public:
         }
         mGl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &mMaxTexture);
         if (mMaxTexture <= 0) mMaxTexture = 2048;
+        mGl.GetIntegerv(GL_MAX_SAMPLES, &mMaxSamples);
+        if (const GLubyte *r = mGl.GetString(GL_RENDERER)) mRenderer = reinterpret_cast<const char *>(r);
         mGl.GenVertexArrays(1, &mEmptyVao);
         mGl.GenVertexArrays(1, &mUiVao);
         mGl.GenBuffers(1, &mUiVbo);
@@ -78,12 +83,16 @@ public:
                                 reinterpret_cast<void *>(offsetof(UiVertex, textured)));
         mGl.BindVertexArray(0);
         if (!CreateBuiltins(outError)) return false;
+        mFxaa = CreateShader(detail::FxaaShaderDesc(), outError);
+        if (mFxaa.IsNull()) return false;
+        SetAntiAliasing(inDesc.antiAliasing);
         GLenum err = mGl.GetError();
         if (err != GL_NO_ERROR) Log::Warning("Render: GL error 0x{:x} during start-up", unsigned(err));
         return true;
     }
 
     RenderBackend Backend() const override { return RenderBackend::Gl; }
+    std::string RendererName() const override { return mRenderer; }
     int MaxTextureSize() const override { return mMaxTexture; }
 
     bool ReadPixels(Bitmap &outImage) override {
@@ -93,6 +102,7 @@ public:
         outImage.pixels.resize(size_t(w) * size_t(h) * 4);
         std::vector<uint8_t> raw(outImage.pixels.size());
         mGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);  // the finished picture, UI included
         mGl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         if (mGl.GetError() != GL_NO_ERROR) {
             outImage = {};
@@ -230,8 +240,21 @@ private:
     }
 
     bool OnCreateShader(uint32_t inSlot, const ShaderDesc &inDesc, std::string *outError) override {
+        if (!BuildProgram(SlotOf(mPrograms, inSlot), inDesc, "", outError)) return false;
+        GlProgram &variant = SlotOf(mVariants, inSlot);
+        if (variant.id) mGl.DeleteProgram(variant.id);
+        variant = {};
+        if (inDesc.untexturedVariant && !BuildProgram(variant, inDesc, "#define NO_TEXTURE 1\n", outError)) {
+            mGl.DeleteProgram(mPrograms[inSlot].id);
+            mPrograms[inSlot] = {};
+            return false;
+        }
+        return true;
+    }
+
+    bool BuildProgram(GlProgram &outProgram, const ShaderDesc &inDesc, const char *inDefines, std::string *outError) {
         const std::string head = std::string(mEs ? "#version 300 es\n" : "#version 330 core\n") +
-                                 "precision highp float;\nprecision highp int;\n";
+                                 "precision highp float;\nprecision highp int;\n" + inDefines;
         const std::string vs =
             head + (inDesc.prelude ? detail::VertexPrelude() : "") + "#line 1\n" + inDesc.vertexSource;
         const std::string fs =
@@ -263,7 +286,7 @@ private:
             mGl.DeleteProgram(p);
             return false;
         }
-        GlProgram &g = SlotOf(mPrograms, inSlot);
+        GlProgram &g = outProgram;
         g = {};
         g.id = p;
         auto loc = [&](const char *n) { return mGl.GetUniformLocation(p, n); };
@@ -289,17 +312,139 @@ private:
         g.sunColor = loc("uSunColor");
         g.sunGlow = loc("uSunGlow");
         g.pixelToClip = loc("uPixelToClip");
+        g.scene = loc("uScene");
+        g.invSize = loc("uInvSize");
         mGl.UseProgram(p);
         if (g.mainTex >= 0) mGl.Uniform1i(g.mainTex, 0);
+        if (g.scene >= 0) mGl.Uniform1i(g.scene, 0);
         mGl.UseProgram(0);
-        mBoundProgram = UINT32_MAX;
+        mBoundProgram = nullptr;
         return mGl.GetError() == GL_NO_ERROR;
     }
 
     void OnDestroyShader(uint32_t inSlot) override {
         mGl.DeleteProgram(mPrograms[inSlot].id);
         mPrograms[inSlot] = {};
-        mBoundProgram = UINT32_MAX;
+        if (inSlot < mVariants.size() && mVariants[inSlot].id) {
+            mGl.DeleteProgram(mVariants[inSlot].id);
+            mVariants[inSlot] = {};
+        }
+        mBoundProgram = nullptr;
+    }
+
+    // ---- anti-aliasing: where the 3D picture is drawn before it reaches the screen
+
+    AntiAliasing OnSetAntiAliasing(AntiAliasing inWanted) override {
+        const AntiAliasing mode = ResolveAntiAliasing(inWanted, mRenderer, mMaxSamples);
+        if (mode != antiAliasing() || inWanted != mWanted || !mTargetsLogged) {
+            Log::Info("Render: anti-aliasing {} ({} asked, renderer \"{}\")", AntiAliasingName(mode),
+                      AntiAliasingName(inWanted), mRenderer);
+            mTargetsLogged = true;
+        }
+        mWanted = inWanted;
+        mTargetMode = AntiAliasing::Auto;  // rebuilt on the next frame
+        return mode;
+    }
+
+    void DestroyTargets() {
+        if (!mGl.DeleteFramebuffers) return;
+        if (mSceneFbo) mGl.DeleteFramebuffers(1, &mSceneFbo);
+        if (mSceneColor) mGl.DeleteRenderbuffers(1, &mSceneColor);
+        if (mSceneDepth) mGl.DeleteRenderbuffers(1, &mSceneDepth);
+        if (mSceneTexture) mGl.DeleteTextures(1, &mSceneTexture);
+        if (mResolveFbo) mGl.DeleteFramebuffers(1, &mResolveFbo);
+        if (mResolveColor) mGl.DeleteRenderbuffers(1, &mResolveColor);
+        mSceneFbo = mSceneColor = mSceneDepth = mSceneTexture = mResolveFbo = mResolveColor = 0;
+        mBoundTexture = 0;
+        mTargetMode = AntiAliasing::Auto;
+    }
+
+    /// The off-screen target of this frame's 3D pass (0: the window itself), made or remade when the
+    /// mode or the size changed. A target the driver refuses falls back to drawing straight to the
+    /// window, without smoothing (logged once).
+    GLuint SceneTarget(int inWidth, int inHeight) {
+        const AntiAliasing mode = antiAliasing();
+        if (mode == mTargetMode && inWidth == mTargetWidth && inHeight == mTargetHeight) return mSceneFbo;
+        DestroyTargets();
+        mTargetMode = mode;
+        mTargetWidth = inWidth;
+        mTargetHeight = inHeight;
+        if (mode == AntiAliasing::Off) return 0;
+        mGl.GenFramebuffers(1, &mSceneFbo);
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, mSceneFbo);
+        mGl.GenRenderbuffers(1, &mSceneDepth);
+        mGl.BindRenderbuffer(GL_RENDERBUFFER, mSceneDepth);
+        if (mode == AntiAliasing::Msaa4) {
+            mGl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH24_STENCIL8, inWidth, inHeight);
+            mGl.GenRenderbuffers(1, &mSceneColor);
+            mGl.BindRenderbuffer(GL_RENDERBUFFER, mSceneColor);
+            mGl.RenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, inWidth, inHeight);
+            mGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mSceneColor);
+        } else {
+            mGl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, inWidth, inHeight);
+            mGl.GenTextures(1, &mSceneTexture);
+            mGl.ActiveTexture(GL_TEXTURE0);
+            mGl.BindTexture(GL_TEXTURE_2D, mSceneTexture);
+            mBoundTexture = 0;
+            mGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, inWidth, inHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            mGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mSceneTexture, 0);
+        }
+        mGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mSceneDepth);
+        const GLenum status = mGl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE || mGl.GetError() != GL_NO_ERROR) {
+            Log::Warning("Render: no {} target (status 0x{:x}); drawing without anti-aliasing",
+                         AntiAliasingName(mode), unsigned(status));
+            DestroyTargets();
+            mTargetMode = mode;  // do not try again every frame
+            return 0;
+        }
+        return mSceneFbo;
+    }
+
+    /// Brings the 3D picture from its target to the window: a resolve of the samples, or the FXAA pass.
+    void ResolveScene(const FramePacket &inFrame) {
+        if (mSceneColor) {
+            const int w = inFrame.width, h = inFrame.height;
+            mGl.GetError();
+            mGl.BindFramebuffer(GL_READ_FRAMEBUFFER, mSceneFbo);
+            mGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFbo);
+            mGl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (mResolveFbo) {
+                mGl.BindFramebuffer(GL_READ_FRAMEBUFFER, mResolveFbo);
+                mGl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                mGl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            } else if (mGl.GetError() != GL_NO_ERROR) {
+                // A multisampled picture resolves only into a buffer of its own format, which the
+                // window's need not be (an RGB window, an off-screen surface): resolve into one of
+                // ours, then copy that (copies may convert).
+                mGl.GenFramebuffers(1, &mResolveFbo);
+                mGl.GenRenderbuffers(1, &mResolveColor);
+                mGl.BindRenderbuffer(GL_RENDERBUFFER, mResolveColor);
+                mGl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+                mGl.BindFramebuffer(GL_FRAMEBUFFER, mResolveFbo);
+                mGl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mResolveColor);
+                mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+                ResolveScene(inFrame);
+                return;
+            }
+            mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        mGl.Disable(GL_DEPTH_TEST);
+        mGl.Disable(GL_BLEND);
+        SetCull(false);
+        GlProgram &p = mPrograms[mFxaa.Slot()];
+        UseProgram(p, inFrame);
+        if (p.invSize >= 0) mGl.Uniform2f(p.invSize, 1.0f / float(inFrame.width), 1.0f / float(inFrame.height));
+        BindTexture(mSceneTexture);
+        mGl.BindVertexArray(mEmptyVao);
+        mGl.DrawArrays(GL_TRIANGLES, 0, 3);
     }
 
     // ---- frame
@@ -312,11 +457,10 @@ private:
         return l;
     }
 
-    void UseProgram(uint32_t inSlot, const FramePacket &inFrame) {
-        GlProgram &p = mPrograms[inSlot];
-        if (mBoundProgram != inSlot) {
+    void UseProgram(GlProgram &p, const FramePacket &inFrame) {
+        if (mBoundProgram != &p) {
             mGl.UseProgram(p.id);
-            mBoundProgram = inSlot;
+            mBoundProgram = &p;
             mBoundMaterial = nullptr;
         }
         if (p.frameStamp != inFrame.frameIndex) {
@@ -384,7 +528,7 @@ private:
     }
 
     void ApplyMaterial(const DrawItem &inItem) {
-        GlProgram &p = mPrograms[mBoundProgram];
+        GlProgram &p = *mBoundProgram;
         const Material &m = *inItem.material;
         if (mBoundMaterial == &m && mBoundTint == inItem.tint) return;
         mBoundMaterial = &m;
@@ -423,9 +567,13 @@ private:
 
     void DrawList(std::span<const DrawItem> inItems, const FramePacket &inFrame) {
         for (const DrawItem &d : inItems) {
-            UseProgram(d.shader, inFrame);
+            // Untextured draws (nearly all) use the variant without the texture read where there is one.
+            GlProgram *program = &mPrograms[d.shader];
+            if (d.texture == inFrame.whiteTexture && d.shader < mVariants.size() && mVariants[d.shader].id)
+                program = &mVariants[d.shader];
+            UseProgram(*program, inFrame);
             ApplyMaterial(d);
-            GlProgram &p = mPrograms[d.shader];
+            GlProgram &p = *program;
             if (p.model >= 0) mGl.UniformMatrix4fv(p.model, 1, GL_FALSE, d.world.Data());
             if (p.normalMatrix >= 0) {
                 float n[9];
@@ -453,11 +601,13 @@ private:
 
     void OnExecuteFrame(const FramePacket &inFrame) override {
         const Environment &env = *inFrame.environment;
-        mBoundProgram = UINT32_MAX;
+        mBoundProgram = nullptr;
         mBoundMaterial = nullptr;
         mBoundTexture = 0;
         mCulling = -1;
 
+        const GLuint target = SceneTarget(inFrame.width, inFrame.height);
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, target);
         mGl.Viewport(0, 0, inFrame.width, inFrame.height);
         mGl.Disable(GL_SCISSOR_TEST);
         mGl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -469,19 +619,20 @@ private:
 
         mGl.FrontFace(GL_CW);
         mGl.CullFace(GL_BACK);
-        if (sky) {
-            mGl.Disable(GL_DEPTH_TEST);
-            mGl.Disable(GL_BLEND);
-            SetCull(false);
-            UseProgram(inFrame.skyShader, inFrame);
-            mGl.BindVertexArray(mEmptyVao);
-            mGl.DrawArrays(GL_TRIANGLES, 0, 3);
-        }
-
         mGl.Enable(GL_DEPTH_TEST);
         mGl.DepthFunc(GL_LEQUAL);
         SetBlend(BlendMode::Opaque);
         DrawList(inFrame.opaque, inFrame);
+
+        if (sky) {
+            // After the opaque world, at the far plane: only the pixels nothing covers are shaded.
+            mGl.DepthMask(GL_FALSE);
+            SetCull(false);
+            UseProgram(mPrograms[inFrame.skyShader], inFrame);
+            mGl.BindVertexArray(mEmptyVao);
+            mGl.DrawArrays(GL_TRIANGLES, 0, 3);
+            mGl.DepthMask(GL_TRUE);
+        }
 
         if (!inFrame.transparent.empty()) {
             mGl.DepthMask(GL_FALSE);
@@ -496,6 +647,7 @@ private:
             mGl.DepthMask(GL_TRUE);
         }
 
+        if (target) ResolveScene(inFrame);
         DrawUi(inFrame);
         mGl.BindVertexArray(0);
         // Hand the frame to the driver now. A window's buffer swap would do it, but a swap of an
@@ -511,7 +663,7 @@ private:
         mGl.Disable(GL_DEPTH_TEST);
         SetCull(false);
         SetBlend(BlendMode::Alpha);
-        UseProgram(inFrame.uiShader, inFrame);
+        UseProgram(mPrograms[inFrame.uiShader], inFrame);
         mGl.BindVertexArray(mUiVao);
         // Orphan and refill: the driver hands out fresh storage instead of waiting for last frame's draws.
         mGl.BindBuffer(GL_ARRAY_BUFFER, mUiVbo);
@@ -547,9 +699,19 @@ private:
     std::vector<GlMesh> mMeshes;
     std::vector<GlTexture> mTextures;
     std::vector<GlProgram> mPrograms;
+    std::vector<GlProgram> mVariants;  ///< by shader slot: the NO_TEXTURE build, where there is one
     GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;
+    std::string mRenderer;
+    GLint mMaxSamples = 0;
+    ShaderHandle mFxaa;
+    GLuint mSceneFbo = 0, mSceneColor = 0, mSceneDepth = 0, mSceneTexture = 0;
+    GLuint mResolveFbo = 0, mResolveColor = 0;  ///< made when the window cannot take the resolve itself
+    AntiAliasing mTargetMode = AntiAliasing::Auto;  ///< what the targets were made for (Auto: none yet)
+    int mTargetWidth = 0, mTargetHeight = 0;
+    bool mTargetsLogged = false;
+    AntiAliasing mWanted = AntiAliasing::Auto;
 
-    uint32_t mBoundProgram = UINT32_MAX;
+    GlProgram *mBoundProgram = nullptr;
     const Material *mBoundMaterial = nullptr;
     Color mBoundTint;
     GLuint mBoundTexture = 0;

@@ -20,6 +20,8 @@ struct GlDeviceDesc {
     bool es = true;
     int width = 1280;
     int height = 720;
+    /// Edge smoothing; Auto chooses by the GPU (AntiAliasing.h). RenderDevice::SetAntiAliasing changes it.
+    AntiAliasing antiAliasing = AntiAliasing::Auto;
 };
 
 std::unique_ptr<RenderDevice> CreateGlRenderDevice(const GlDeviceDesc &inDesc, std::string *outError = nullptr);

@@ -43,6 +43,8 @@ public:
         const PixelSize px = sWindow->DrawableSize();
         sDevice = CreateGlRenderDevice(
             {Window::GetGlProcAddress, sWindow->Profile() == GlProfile::Es30, px.width, px.height}, &sError);
+        // Exact pixel coverage on every GPU (Auto would multisample on a hardware one).
+        if (sDevice) sDevice->SetAntiAliasing(AntiAliasing::Off);
     }
 
 

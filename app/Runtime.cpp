@@ -39,7 +39,16 @@
 
 namespace app {
 
-Runtime::Runtime(const Options &inOptions) : mOptions(inOptions) {}
+Runtime::Runtime(const Options &inOptions) : mOptions(inOptions), mStarted(std::chrono::steady_clock::now()) {}
+
+void Runtime::NoteFirstFrame() {
+    if (mFirstFrameNoted) return;
+    mFirstFrameNoted = true;
+    // Start-up cost as a player feels it (bench/startup.sh reads this line).
+    eng::Log::Info("first frame after {:.1f} ms (scene \"{}\")",
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - mStarted).count(),
+                   mEngine->scenes().GetActiveScene().name);
+}
 
 Runtime::~Runtime() {
     mEngine.reset();
@@ -274,6 +283,7 @@ int Runtime::RunRide() {
         if (mRender && !mOptions.screenshot.empty() && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         const double delta = mKeys ? mKeys->NextFrame() : mEngine->config().headlessFrameTime;
         mEngine->RunFrame(delta);
+        NoteFirstFrame();
         elapsed += delta;
         ++frames;
         if (tail > 0 && (tail -= delta) < 1e-9) tail = 0;
@@ -335,6 +345,7 @@ int Runtime::RunWindowed() {
         last = now;
         if (fixed && frames == budget - 1) mRender->RequestScreenshot(mOptions.screenshot);
         mEngine->RunFrame(fixed ? mEngine->config().headlessFrameTime : delta);
+        NoteFirstFrame();
         ++frames;
         if (mEngine->input().GetKeyDown(eng::KeyCode::F12)) {
             // Written with the next frame (the one just drawn has been presented already).

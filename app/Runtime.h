@@ -16,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -57,8 +58,12 @@ private:
     bool SetUpRide(std::string &outError);
     int RunRide();
     int RunWindowed();
+    /// Logs, once, how long the process took from its start to its first frame.
+    void NoteFirstFrame();
 
     Options mOptions;
+    std::chrono::steady_clock::time_point mStarted;
+    bool mFirstFrameNoted = false;
     std::unique_ptr<eng::Window> mWindow;  // declared first: destroyed after the engine
     std::unique_ptr<eng::Engine> mEngine;
     eng::RenderSystem *mRender = nullptr;

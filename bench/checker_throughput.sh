@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The level checker's throughput as a user runs it: every level ridden by the autopilot, one fresh
+# headless process per level, one after the other,
+#
+#   for n in 1 2 ...; do throttle --headless --ride $n --autopilot; done
+#
+# and the ridden time of all levels (the times the rides report) over the wall time of the loop, start-up
+# included: how many times faster than real time the whole check runs. Goal: at least 500.
+#
+#   bench/checker_throughput.sh            levels 1..N of content/levels, optimised build in build/
+#   THROTTLE=/path/to/throttle CPUS=3 bench/checker_throughput.sh
+#
+# CPUS pins every process to those cores (taskset), so a busy machine disturbs the figure less.
+# Results: printed, and appended to bench/results/<host>-checker.csv.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+THROTTLE=${THROTTLE:-build/app/throttle}
+CPUS=${CPUS:-}
+[ -x "$THROTTLE" ] || { echo "build the game first: tools/build.sh throttle" >&2; exit 2; }
+levels=$(ls content/levels/Level_*.json | wc -l)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pin=()
+[ -n "$CPUS" ] && pin=(taskset -c "$CPUS")
+export ALSOFT_DRIVERS=null
+"${pin[@]}" "$THROTTLE" --headless --ride 1 --autopilot --save-dir "$work/save" >/dev/null 2>&1 || true  # warm the file cache
+
+start=$(date +%s.%N)
+for n in $(seq 1 "$levels"); do
+  "${pin[@]}" "$THROTTLE" --headless --ride "$n" --autopilot --save-dir "$work/save" >"$work/$n.out" 2>/dev/null || true
+done
+end=$(date +%s.%N)
+
+ridden=0
+unfinished=0
+for n in $(seq 1 "$levels"); do
+  t=$(grep -o 'finished in [0-9.]* s' "$work/$n.out" | grep -o '[0-9.]*' || true)
+  if [ -z "$t" ]; then
+    unfinished=$((unfinished + 1))
+    echo "level $n: $(tail -1 "$work/$n.out")"
+  else
+    ridden=$(echo "$ridden + $t" | bc -l)
+  fi
+done
+wall=$(echo "$end - $start" | bc -l)
+ratio=$(echo "$ridden / $wall" | bc -l)
+load=$(cut -d' ' -f1 /proc/loadavg)
+printf '%d levels, %d not finished: %.1f s ridden in %.3f s of wall time (%.1f ms a level): %.0f times real time (goal: at least 500); load %s\n' \
+  "$levels" "$unfinished" "$ridden" "$wall" "$(echo "$wall * 1000 / $levels" | bc -l)" "$ratio" "$load"
+host=$(hostname -s 2>/dev/null || echo machine)
+csv=bench/results/$host-checker.csv
+[ -f "$csv" ] || echo "date,levels,unfinished,ridden_s,wall_s,times_real_time,load1,cpus" >"$csv"
+echo "$(date -u +%Y-%m-%dT%H:%M:%SZ),$levels,$unfinished,$ridden,$(printf %.3f "$wall"),$(printf %.1f "$ratio"),$load,${CPUS:-any}" >>"$csv"

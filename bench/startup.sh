@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Start-up of fresh processes: how long until the first ride frame.
+#
+#   bench/startup.sh              5 runs of each, alternating
+#   RUNS=9 CPUS=4-7 bench/startup.sh
+#
+# headless: `throttle --ride 1 --autopilot --frames 1` (null sound and renderer, as the level checker
+#   runs). Goal: riding within 60 ms.
+# windowed: `throttle --ride 1 --autopilot --frames 1 --screenshot F` in a window on the off-screen
+#   driver (GL on llvmpipe, OpenAL on its null output: a playing device, so real clips). Goal: the first
+#   ride frame within 300 ms.
+# Each with the sound cache warm (the user's cache folder, as every start after the first), and the
+# windowed run once more with it empty (a machine's first start, every clip synthesized).
+# Two figures per run: "first frame" is the game's own line (from the start of main to the end of the
+# first frame), "process" the wall time of the whole process from exec to exit (loading, the first
+# frame, writing the picture, tear-down): an upper bound. Medians printed; appended to
+# bench/results/<host>-startup.csv.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS=${RUNS:-5}
+THROTTLE=${THROTTLE:-build/app/throttle}
+CPUS=${CPUS:-}
+[ -x "$THROTTLE" ] || { echo "build the game first: tools/build.sh throttle" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+pin=()
+[ -n "$CPUS" ] && pin=(taskset -c "$CPUS")
+export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
+export XDG_CACHE_HOME=$work/cache   # the sound cache of these runs, warmed below
+
+run() {  # mode -> "first_ms process_ms"
+  local mode=$1 args=(--ride 1 --autopilot --frames 1 --save-dir "$work/save")
+  [ "$mode" = headless ] && args+=(--headless) || args+=(--screenshot "$work/first.png")
+  local t0 t1
+  t0=$(date +%s%N)
+  "${pin[@]}" "$THROTTLE" "${args[@]}" >"$work/out" 2>&1 || true
+  t1=$(date +%s%N)
+  local first
+  first=$(grep -o 'first frame after [0-9.]* ms' "$work/out" | grep -o '[0-9.]*' | head -1)
+  echo "${first:-nan} $(( (t1 - t0) / 1000 ))"
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+
+run windowed >/dev/null  # warms the sound cache and the file cache
+declare -a hf hp wf wp cf cp
+for i in $(seq 1 "$RUNS"); do
+  read -r f p <<<"$(run headless)"; hf+=("$f"); hp+=("$(echo "$p / 1000" | bc -l)")
+  read -r f p <<<"$(run windowed)"; wf+=("$f"); wp+=("$(echo "$p / 1000" | bc -l)")
+  rm -rf "$work/cache"
+  read -r f p <<<"$(run windowed)"; cf+=("$f"); cp+=("$(echo "$p / 1000" | bc -l)")
+done
+load=$(cut -d' ' -f1 /proc/loadavg)
+printf '%-26s %14s %12s   (medians of %d runs, load %s)\n' run "first frame" process "$RUNS" "$load"
+printf '%-26s %11.1f ms %9.1f ms   goal 60 ms\n' "headless ride" "$(median "${hf[@]}")" "$(median "${hp[@]}")"
+printf '%-26s %11.1f ms %9.1f ms   goal 300 ms\n' "windowed ride" "$(median "${wf[@]}")" "$(median "${wp[@]}")"
+printf '%-26s %11.1f ms %9.1f ms\n' "windowed, empty cache" "$(median "${cf[@]}")" "$(median "${cp[@]}")"
+host=$(hostname -s 2>/dev/null || echo machine)
+csv=bench/results/$host-startup.csv
+[ -f "$csv" ] || echo "date,run,first_frame_ms,process_ms,runs,load1" >"$csv"
+stamp=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+echo "$stamp,headless,$(median "${hf[@]}"),$(median "${hp[@]}"),$RUNS,$load" >>"$csv"
+echo "$stamp,windowed,$(median "${wf[@]}"),$(median "${wp[@]}"),$RUNS,$load" >>"$csv"
+echo "$stamp,windowed-empty-cache,$(median "${cf[@]}"),$(median "${cp[@]}"),$RUNS,$load" >>"$csv"

@@ -59,19 +59,28 @@ run_ours() {  # prints: frames wall cpu peak_kb
   SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/ours.time" taskset -c "$CPUS" \
     "$THROTTLE" --ride "$LEVEL" --autopilot --frames "$FRAMES" --screenshot "$work/ours.png" \
     --save-dir "$work/save" "${aa_args[@]}" >/dev/null 2>"$work/ours.err" || true
-  read -r wall u s kb <"$work/ours.time"
+  read -r wall u s kb < <(tail -1 "$work/ours.time")
   [ -s "$work/ours.png" ] || { echo "0 $wall 0 $kb"; return; }
   rm -f "$work/ours.png"
   echo "$FRAMES $wall $(echo "$u + $s" | bc -l) $kb"
 }
 
 run_xmoto() {
-  HOME=$work/xmoto /usr/bin/time -f "%e %U %S %M" -o "$work/xm.time" taskset -c "$CPUS" \
-    "$XMOTO" -r credits.rpl --timedemo --benchmark -win -res 1280x720 --nosound --nowww >"$work/xm.out" 2>&1 || true
+  local attempt
+  for attempt in 1 2; do  # X-Moto now and then quits at once on a busy machine; one more try
+    xmoto_once
+    grep -q 'frames rendered' "$work/xm.out" && break
+    cp "$work/xm.out" "bench/results/xmoto-failed-run.log" 2>/dev/null || true
+  done
   local frames
   frames=$(grep -o '[0-9]* frames rendered' "$work/xm.out" | grep -o '^[0-9]*' || echo 0)
-  read -r wall u s kb <"$work/xm.time"
+  read -r wall u s kb < <(tail -1 "$work/xm.time")
   echo "$frames $wall $(echo "$u + $s" | bc -l) $kb"
+}
+
+xmoto_once() {
+  HOME=$work/xmoto /usr/bin/time -f "%e %U %S %M" -o "$work/xm.time" taskset -c "$CPUS" \
+    "$XMOTO" -r credits.rpl --timedemo --benchmark -win -res 1280x720 --nosound --nowww >"$work/xm.out" 2>&1 || true
 }
 
 declare -a ours_cpu xm_cpu

@@ -4,11 +4,12 @@
 #   bench/startup.sh              5 runs of each, alternating
 #   RUNS=9 CPUS=4-7 bench/startup.sh
 #
-# headless: `throttle --ride 1 --autopilot --frames 1` (null sound and renderer, as the level checker
+# headless: `throttle --ride 1 --autopilot --frames 2` (null sound and renderer, as the level checker
 #   runs). Goal: riding within 60 ms.
-# windowed: `throttle --ride 1 --autopilot --frames 1 --screenshot F` in a window on the off-screen
-#   driver (GL on llvmpipe, OpenAL on its null output: a playing device, so real clips). Goal: the first
-#   ride frame within 300 ms.
+# windowed: `throttle --ride 1 --autopilot --frames 2 --screenshot F` in a window on the off-screen
+#   driver (GL on llvmpipe, OpenAL on its null output: a playing device, so real clips). The picture is
+#   of the second frame, so writing it is not counted in the first. Goal: the first ride frame within
+#   300 ms.
 # Each with the sound cache warm (the user's cache folder, as every start after the first), and the
 # windowed run once more with it empty (a machine's first start, every clip synthesized).
 # Two figures per run: "first frame" is the game's own line (from the start of main to the end of the
@@ -29,7 +30,7 @@ export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 export XDG_CACHE_HOME=$work/cache   # the sound cache of these runs, warmed below
 
 run() {  # mode -> "first_ms process_ms"
-  local mode=$1 args=(--ride 1 --autopilot --frames 1 --save-dir "$work/save")
+  local mode=$1 args=(--ride 1 --autopilot --frames 2 --save-dir "$work/save")
   [ "$mode" = headless ] && args+=(--headless) || args+=(--screenshot "$work/first.png")
   local t0 t1
   t0=$(date +%s%N)

@@ -5,6 +5,7 @@
 #include "engine/render/gl/GlFunctions.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -199,8 +200,40 @@ private:
             mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
             mGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         }
-        if (inDesc.mipmaps) mGl.GenerateMipmap(GL_TEXTURE_2D);
+        if (inDesc.mipmaps && inPixels)
+            UploadMipChain(inDesc, inPixels);
+        else if (inDesc.mipmaps)
+            mGl.GenerateMipmap(GL_TEXTURE_2D);
         return mGl.GetError() == GL_NO_ERROR;
+    }
+
+    /// The smaller levels of a new texture, box-filtered here rather than by glGenerateMipmap: a
+    /// software rasterizer makes those with a shader it compiles on first use, which cost the first
+    /// frame tens of milliseconds for a handful of small UI pictures.
+    void UploadMipChain(const TextureDesc &inDesc, const uint8_t *inPixels) {
+        const int bpp = inDesc.format == TextureFormat::R8 ? 1 : 4;
+        const GLenum format = bpp == 1 ? GL_RED : GL_RGBA;
+        const GLenum internal = bpp == 1 ? GL_R8 : GL_RGBA8;
+        int w = inDesc.width, h = inDesc.height;
+        std::vector<uint8_t> level(inPixels, inPixels + size_t(w) * size_t(h) * size_t(bpp)), next;
+        for (int l = 1; w > 1 || h > 1; ++l) {
+            const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+            next.assign(size_t(nw) * size_t(nh) * size_t(bpp), 0);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x) {
+                    const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                    for (int c = 0; c < bpp; ++c) {
+                        auto at = [&](int xx, int yy) { return int(level[(size_t(yy) * size_t(w) + size_t(xx)) * size_t(bpp) + size_t(c)]); };
+                        next[(size_t(y) * size_t(nw) + size_t(x)) * size_t(bpp) + size_t(c)] =
+                            uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                    }
+                }
+            mGl.TexImage2D(GL_TEXTURE_2D, l, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, next.data());
+            level.swap(next);
+            w = nw;
+            h = nh;
+        }
     }
 
     bool OnUpdateTexture(uint32_t inSlot, const TextureDesc &inDesc, const IntRect &inRegion,

@@ -209,6 +209,26 @@ TEST_F(GlRenderDevice, TexturesSampleRowsTopFirst) {
     Device().DestroyTexture(tex);
 }
 
+TEST_F(GlRenderDevice, AMipmappedTextureDrawnSmallShowsTheAverageOfItsPixels) {
+    // 8x8 black and white stripes, one texel each: every smaller level is their mid grey, and a quad
+    // a few pixels across reads the small levels (made on the CPU at creation).
+    std::vector<uint8_t> px(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            for (int c = 0; c < 4; ++c) px[size_t((y * 8 + x) * 4 + c)] = c == 3 || x % 2 == 0 ? 255 : 0;
+    TextureDesc desc{8, 8, TextureFormat::Rgba8, TextureFilter::Linear};
+    desc.mipmaps = true;
+    TextureHandle tex = Device().CreateTexture(desc, px);
+    ASSERT_FALSE(tex.IsNull());
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(0.03f))};
+    Material m;
+    m.shader = Device().Builtin(BuiltinShader::Unlit);
+    m.texture = tex;
+    Bitmap img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); });
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color(0.5f, 0.5f, 0.5f), 8);
+    Device().DestroyTexture(tex);
+}
+
 TEST_F(GlRenderDevice, CustomShaderReadsMaterialParametersAndGlobals) {
     ShaderDesc desc;
     desc.name = "Probe";

@@ -1,5 +1,5 @@
-// Heap allocations per frame of a steady ride, by call site: level 3 ridden by the autopilot through
-// the real runtime (the same systems `throttle --ride 3 --autopilot` builds), headless on the null
+// Heap allocations per frame of a steady ride, by call site: level 5 ridden by the autopilot through
+// the real runtime (the same systems `throttle --ride 5 --autopilot` builds), headless on the null
 // devices and rendered on GL (an off-screen window), 600 frames of warm-up, then FRAMES frames counted.
 //
 // Every operator new on the main thread during the counted frames records its call stack. An
@@ -200,7 +200,7 @@ Result Attribute(int inFrames) {
 
 bool Run(bool inGl, int inFrames, Result &outResult) {
     app::Options o;
-    o.ride = "3";
+    o.ride = 5;
     o.autopilot = true;
     o.headless = !inGl;
     const std::filesystem::path save = std::filesystem::temp_directory_path() / ("throttle_allocs_" + std::to_string(getpid()));

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/sdl/SdlCalls.h"
+
 #include <unordered_map>
 
 namespace eng {
@@ -111,6 +113,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc &inDesc, std::string *ou
         return nullptr;
     }
 
+    // SDL is loaded with the first window, so runs without one never map it (SdlLibrary.h).
+    std::string why;
+    if (!sdl::Load(&why)) {
+        Fail(outError, why);
+        return nullptr;
+    }
     Uint32 wanted = SDL_INIT_EVENTS;
     if (!inDesc.headless) wanted |= SDL_INIT_VIDEO;
     if (inDesc.controllers && !inDesc.headless) wanted |= SDL_INIT_GAMECONTROLLER;
@@ -201,7 +209,7 @@ const std::string &Window::GlVersion() const { return mImpl->glVersion; }
 int Window::MsaaSamples() const { return mImpl->msaaSamples; }
 
 void *Window::GetGlProcAddress(const char *inName) {
-    if (!SDL_GL_GetCurrentContext()) return nullptr;
+    if (!sdl::Load() || !SDL_GL_GetCurrentContext()) return nullptr;
     return SDL_GL_GetProcAddress(inName);
 }
 

@@ -1,9 +1,8 @@
 #include "engine/render/Bitmap.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/platform/sdl/SdlCalls.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <cstdio>
@@ -93,6 +92,8 @@ bool DecodeImage(std::span<const uint8_t> inBytes, Bitmap &outImage, std::string
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide)
         return Fail(outError, "picture size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
 
+    std::string why;
+    if (!sdl::LoadImage(&why)) return Fail(outError, "cannot decode picture: " + why);
     SDL_RWops *rw = SDL_RWFromConstMem(inBytes.data(), int(inBytes.size()));
     if (!rw) return Fail(outError, std::string("cannot read picture: ") + SDL_GetError());
     SDL_Surface *decoded = IMG_Load_RW(rw, 1);

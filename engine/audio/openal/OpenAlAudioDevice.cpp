@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include "engine/audio/openal/AlCalls.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdarg>
@@ -278,6 +280,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) 
         return nullptr;
     }
     QuietenSoundLibraries();
+    // OpenAL is loaded with the first real device, so runs on the null device never map it.
+    if (!al::Load(&outWhy)) return nullptr;
     auto st = std::make_unique<State>();
     st->device = alcOpenDevice(nullptr);
     if (!st->device) {

@@ -9,6 +9,8 @@
 #
 #   bench/checker_throughput.sh            levels 1..N of content/levels, optimised build in build/
 #   THROTTLE=/path/to/throttle CPUS=3 bench/checker_throughput.sh
+#   BASELINE=/other/build/app/throttle bench/checker_throughput.sh   the same loop with another build
+#                                                      right after, and the ratio of the two throughputs
 #
 # CPUS pins every process to those cores (taskset), so a busy machine disturbs the figure less.
 # Results: printed, and appended to bench/results/<host>-checker.csv.
@@ -25,24 +27,29 @@ pin=()
 export ALSOFT_DRIVERS=null
 "${pin[@]}" "$THROTTLE" --headless --ride 1 --autopilot --save-dir "$work/save" >/dev/null 2>&1 || true  # warm the file cache
 
-start=$(date +%s.%N)
-for n in $(seq 1 "$levels"); do
-  "${pin[@]}" "$THROTTLE" --headless --ride "$n" --autopilot --save-dir "$work/save" >"$work/$n.out" 2>/dev/null || true
-done
-end=$(date +%s.%N)
+BASELINE=${BASELINE:-}
+[ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
 
-ridden=0
-unfinished=0
-for n in $(seq 1 "$levels"); do
-  t=$(grep -o 'finished in [0-9.]* s' "$work/$n.out" | grep -o '[0-9.]*' || true)
-  if [ -z "$t" ]; then
-    unfinished=$((unfinished + 1))
-    echo "level $n: $(tail -1 "$work/$n.out")"
-  else
-    ridden=$(echo "$ridden + $t" | bc -l)
-  fi
-done
-wall=$(echo "$end - $start" | bc -l)
+check() {  # program out-prefix -> "ridden unfinished wall"
+  local bin=$1 tag=$2 start end ridden=0 unfinished=0 t
+  start=$(date +%s.%N)
+  for n in $(seq 1 "$levels"); do
+    "${pin[@]}" "$bin" --headless --ride "$n" --autopilot --save-dir "$work/save$tag" >"$work/$tag$n.out" 2>/dev/null || true
+  done
+  end=$(date +%s.%N)
+  for n in $(seq 1 "$levels"); do
+    t=$(grep -o 'finished in [0-9.]* s' "$work/$tag$n.out" | grep -o '[0-9.]*' || true)
+    if [ -z "$t" ]; then
+      unfinished=$((unfinished + 1))
+      echo "level $n: $(tail -1 "$work/$tag$n.out")" >&2
+    else
+      ridden=$(echo "$ridden + $t" | bc -l)
+    fi
+  done
+  echo "$ridden $unfinished $(echo "$end - $start" | bc -l)"
+}
+
+read -r ridden unfinished wall <<<"$(check "$THROTTLE" "")"
 ratio=$(echo "$ridden / $wall" | bc -l)
 load=$(cut -d' ' -f1 /proc/loadavg)
 printf '%d levels, %d not finished: %.1f s ridden in %.3f s of wall time (%.1f ms a level): %.0f times real time (goal: at least 500); load %s\n' \
@@ -51,3 +58,10 @@ host=$(hostname -s 2>/dev/null || echo machine)
 csv=bench/results/$host-checker.csv
 [ -f "$csv" ] || echo "date,levels,unfinished,ridden_s,wall_s,times_real_time,load1,cpus" >"$csv"
 echo "$(date -u +%Y-%m-%dT%H:%M:%SZ),$levels,$unfinished,$ridden,$(printf %.3f "$wall"),$(printf %.1f "$ratio"),$load,${CPUS:-any}" >>"$csv"
+if [ -n "$BASELINE" ]; then
+  "${pin[@]}" "$BASELINE" --headless --ride 1 --autopilot --save-dir "$work/saveb" >/dev/null 2>&1 || true
+  read -r bridden bunfinished bwall <<<"$(check "$BASELINE" b)"
+  bratio=$(echo "$bridden / $bwall" | bc -l)
+  printf 'baseline %s: %d not finished, %.1f s ridden in %.3f s: %.0f times real time; ours/baseline throughput %.2f\n' \
+    "$BASELINE" "$bunfinished" "$bridden" "$bwall" "$bratio" "$(echo "$ratio / $bratio" | bc -l)"
+fi

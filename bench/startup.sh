@@ -3,6 +3,8 @@
 #
 #   bench/startup.sh              5 runs of each, alternating
 #   RUNS=9 CPUS=4-7 bench/startup.sh
+#   BASELINE=/other/build/app/throttle bench/startup.sh   the same runs of another build, alternating,
+#                                                         and the ratios ours / baseline
 #
 # headless: `throttle --ride 1 --autopilot --frames 2` (null sound and renderer, as the level checker
 #   runs). Goal: riding within 60 ms.
@@ -29,32 +31,58 @@ pin=()
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 export XDG_CACHE_HOME=$work/cache   # the sound cache of these runs, warmed below
 
-run() {  # mode -> "first_ms process_ms"
-  local mode=$1 args=(--ride 1 --autopilot --frames 2 --save-dir "$work/save")
+BASELINE=${BASELINE:-}
+[ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
+
+run() {  # mode [program] -> "first_ms process_ms"
+  local mode=$1 bin=${2:-$THROTTLE}
+  local args=(--ride 1 --autopilot --frames 2 --save-dir "$work/save${2:+-baseline}")
   [ "$mode" = headless ] && args+=(--headless) || args+=(--screenshot "$work/first.png")
   local t0 t1
   t0=$(date +%s%N)
-  "${pin[@]}" "$THROTTLE" "${args[@]}" >"$work/out" 2>&1 || true
+  "${pin[@]}" "$bin" "${args[@]}" >"$work/out" 2>&1 || true
   t1=$(date +%s%N)
   local first
-  first=$(grep -o 'first frame after [0-9.]* ms' "$work/out" | grep -o '[0-9.]*' | head -1)
+  first=$(grep -o 'first frame after [0-9.]* ms' "$work/out" | grep -o '[0-9.]*' | head -1 || true)
   echo "${first:-nan} $(( (t1 - t0) / 1000 ))"
 }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
 run windowed >/dev/null  # warms the sound cache and the file cache
-declare -a hf hp wf wp cf cp
+[ -z "$BASELINE" ] || run windowed "$BASELINE" >/dev/null
+declare -a hf hp wf wp cf cp bhf bhp bwf bwp bcf bcp
 for i in $(seq 1 "$RUNS"); do
   read -r f p <<<"$(run headless)"; hf+=("$f"); hp+=("$(echo "$p / 1000" | bc -l)")
   read -r f p <<<"$(run windowed)"; wf+=("$f"); wp+=("$(echo "$p / 1000" | bc -l)")
+  if [ -n "$BASELINE" ]; then  # the baseline's cache is its own: its clips may be named or made otherwise
+    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run headless "$BASELINE")"; bhf+=("$f"); bhp+=("$(echo "$p / 1000" | bc -l)")
+    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE")"; bwf+=("$f"); bwp+=("$(echo "$p / 1000" | bc -l)")
+  fi
   rm -rf "$work/cache"
   read -r f p <<<"$(run windowed)"; cf+=("$f"); cp+=("$(echo "$p / 1000" | bc -l)")
+  if [ -n "$BASELINE" ]; then
+    rm -rf "$work/bcache"
+    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE")"; bcf+=("$f"); bcp+=("$(echo "$p / 1000" | bc -l)")
+    XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE" >/dev/null  # warm again for the next round
+  fi
 done
 load=$(cut -d' ' -f1 /proc/loadavg)
 printf '%-26s %14s %12s   (medians of %d runs, load %s)\n' run "first frame" process "$RUNS" "$load"
 printf '%-26s %11.1f ms %9.1f ms   goal 60 ms\n' "headless ride" "$(median "${hf[@]}")" "$(median "${hp[@]}")"
 printf '%-26s %11.1f ms %9.1f ms   goal 300 ms\n' "windowed ride" "$(median "${wf[@]}")" "$(median "${wp[@]}")"
 printf '%-26s %11.1f ms %9.1f ms\n' "windowed, empty cache" "$(median "${cf[@]}")" "$(median "${cp[@]}")"
+if [ -n "$BASELINE" ]; then
+  printf 'baseline %s\n' "$BASELINE"
+  for row in "headless ride:hf:hp:bhf:bhp" "windowed ride:wf:wp:bwf:bwp" "windowed, empty cache:cf:cp:bcf:bcp"; do
+    IFS=: read -r name a b c d <<<"$row"
+    declare -n A=$a B=$b C=$c D=$d
+    printf '%-26s %11s ms %9.1f ms   ours/baseline %s (first frame), %s (process)\n' "  $name" \
+      "$(median "${C[@]}")" "$(median "${D[@]}")" \
+      "$(ratio "$(median "${A[@]}")" "$(median "${C[@]}")")" "$(ratio "$(median "${B[@]}")" "$(median "${D[@]}")")"
+    unset -n A B C D
+  done
+fi
 host=$(hostname -s 2>/dev/null || echo machine)
 csv=bench/results/$host-startup.csv
 [ -f "$csv" ] || echo "date,run,first_frame_ms,process_ms,runs,load1" >"$csv"

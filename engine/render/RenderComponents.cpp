@@ -7,6 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
 ENG_DEFINE_COMPONENT(Camera)
@@ -17,14 +20,54 @@ void Camera::Reflect(TypeBuilder<Camera> &t) {
         .Field("followTag", &Camera::followTag);
 }
 
+namespace {
+
+// The enabled cameras, in the order they were enabled. Only the main thread enables and disables
+// components, so only it touches the list (a camera destroyed elsewhere was never enabled). Never
+// freed: a world torn down at exit may destroy its cameras after function statics are gone.
+std::vector<Camera *> &EnabledCameras() {
+    static auto *sCameras = new std::vector<Camera *>;
+    return *sCameras;
+}
+
+void Unlist(Camera *inCamera) {
+    auto &list = EnabledCameras();
+    list.erase(std::remove(list.begin(), list.end(), inCamera), list.end());
+}
+
+} // namespace
+
+Camera::~Camera() {
+    if (mListed) Unlist(this);
+}
+
+void Camera::OnEnable() {
+    if (!mListed) EnabledCameras().push_back(this);
+    mListed = true;
+}
+
+void Camera::OnDisable() {
+    if (mListed) Unlist(this);
+    mListed = false;
+}
+
 Camera *Camera::main() {
-    // Asked every frame (the renderer, ride cameras): the list is kept, so the look-up allocates nothing.
+    Camera *found = nullptr;
+    int matches = 0;
+    for (Camera *c : EnabledCameras()) {
+        if (!c->isActiveAndEnabled() || !c->gameObject()->CompareTag("MainCamera")) continue;
+        if (!found) found = c;
+        ++matches;
+    }
+    if (matches <= 1) return found;
+    // Two or more: the first in the world's order, as a walk of the objects finds it. Kept list, so
+    // even this allocates nothing once it has grown.
     static std::vector<GameObject *> tagged;
     tagged.clear();
     World::Get().FindGameObjectsWithTag("MainCamera", tagged);
     for (GameObject *g : tagged)
         if (auto *c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
-    return nullptr;
+    return found;
 }
 
 CameraView Camera::View() const {

@@ -304,4 +304,39 @@ TEST_F(RenderSystemNull, PicturesLoadOnceAndAMissingOneIsReportedOnce) {
     std::filesystem::remove_all(dir);
 }
 
+
+// Camera::main looks through the enabled cameras only; what it answers must be what a walk of the
+// objects would: the first active, enabled camera tagged MainCamera, in the world's order.
+TEST_F(RenderSystemNull, MainCameraFollowsEnablingTagsAndDestruction) {
+    LoadSceneJson(Scene({R"({"name": "CamA", "tag": "MainCamera", "components": [{"type": "Camera"}]})",
+                         R"({"name": "CamB", "tag": "MainCamera", "components": [{"type": "Camera"}]})",
+                         R"({"name": "Side", "components": [{"type": "Camera"}]})"}));
+    Camera *a = Obj("CamA")->GetComponent<Camera>();
+    Camera *b = Obj("CamB")->GetComponent<Camera>();
+    Camera *side = Obj("Side")->GetComponent<Camera>();
+    EXPECT_EQ(Camera::main(), a);
+
+    // A enabled again after B: still first in the world's order.
+    a->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), b);
+    a->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), a);
+
+    Obj("CamA")->SetActive(false);
+    EXPECT_EQ(Camera::main(), b);
+    b->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), nullptr) << "no tagged camera left active";
+    side->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), side) << "a tag given after enabling counts";
+
+    Destroy(side->gameObject());
+    Step();
+    EXPECT_EQ(Camera::main(), nullptr);
+    ObjAny("CamA")->SetActive(true);
+    EXPECT_EQ(Camera::main(), a);
+    Destroy(a->gameObject());
+    Step();
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 } // namespace

@@ -44,6 +44,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -191,6 +192,9 @@ void BM_RideFrameGl(benchmark::State &state) {
     const RenderFrameStats &s = render->LastFrame();
     state.counters["renderers"] = s.renderers;
     state.counters["ui_vertices"] = s.uiVertices;
+    const RenderStats &d = render->device().LastFrameStats();
+    state.counters["draw_calls"] = d.drawCalls;
+    state.counters["ui_draw_calls"] = d.uiDrawCalls;
     engine.reset();
 }
 BENCHMARK(BM_RideFrameGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

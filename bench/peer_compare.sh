@@ -4,6 +4,8 @@
 #   bench/peer_compare.sh                 3 rounds, cores 0-3, our level 5 for 900 frames
 #   ROUNDS=5 CPUS=8-11 bench/peer_compare.sh
 #   AA=msaa4 bench/peer_compare.sh        ours with another anti-aliasing than its automatic choice
+#   BASELINE=/other/build/app/throttle bench/peer_compare.sh   another build of ours as a third program
+#                                         in every round (its own default settings), ratio printed too
 #
 # Both programs draw at 1280x720 into one Xvfb (GLX on Mesa llvmpipe, the software rasterizer most
 # desktop players without a GPU driver, the CI and every screenshot run on), pinned to the same cores
@@ -55,10 +57,12 @@ csv=bench/results/$host-peer.csv
 [ -f "$csv" ] || echo "date,round,program,frames,wall_s,cpu_s,cpu_ms_per_frame,fps,peak_mb,load1,cpus,aa" >"$csv"
 stamp=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 
-run_ours() {  # prints: frames wall cpu peak_kb
+run_ours() {  # [program] -> prints: frames wall cpu peak_kb
+  local bin=${1:-$THROTTLE} extra=("${aa_args[@]}")
+  [ -n "${1:-}" ] && extra=()
   SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/ours.time" taskset -c "$CPUS" \
-    "$THROTTLE" --ride "$LEVEL" --autopilot --frames "$FRAMES" --screenshot "$work/ours.png" \
-    --save-dir "$work/save" "${aa_args[@]}" >/dev/null 2>"$work/ours.err" || true
+    "$bin" --ride "$LEVEL" --autopilot --frames "$FRAMES" --screenshot "$work/ours.png" \
+    --save-dir "$work/save${1:+-baseline}" "${extra[@]}" >/dev/null 2>"$work/ours.err" || true
   read -r wall u s kb < <(tail -1 "$work/ours.time")
   [ -s "$work/ours.png" ] || { echo "0 $wall 0 $kb"; return; }
   rm -f "$work/ours.png"
@@ -83,20 +87,27 @@ xmoto_once() {
     "$XMOTO" -r credits.rpl --timedemo --benchmark -win -res 1280x720 --nosound --nowww >"$work/xm.out" 2>&1 || true
 }
 
-declare -a ours_cpu xm_cpu
+BASELINE=${BASELINE:-}
+[ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
+declare -a ours_cpu xm_cpu base_cpu
 printf '%-6s %-8s %7s %7s %8s %12s %7s %8s %6s\n' round program frames wall_s cpu_s cpu_ms/frame fps peak_MB load
 for r in $(seq 1 "$ROUNDS"); do
   if [ $((r % 2)) -eq 1 ]; then order="ours xmoto"; else order="xmoto ours"; fi
+  [ -n "$BASELINE" ] && { [ $((r % 2)) -eq 1 ] && order="$order baseline" || order="baseline $order"; }
   for p in $order; do
     load=$(cut -d' ' -f1 /proc/loadavg)
-    if [ "$p" = ours ]; then read -r f w c kb <<<"$(run_ours)"; else read -r f w c kb <<<"$(run_xmoto)"; fi
+    case $p in
+      ours) read -r f w c kb <<<"$(run_ours)" ;;
+      baseline) read -r f w c kb <<<"$(run_ours "$BASELINE")" ;;
+      *) read -r f w c kb <<<"$(run_xmoto)" ;;
+    esac
     if [ "$f" -le 0 ]; then echo "$p drew no frames (see $work)" >&2; exit 1; fi
     ms=$(echo "$c * 1000 / $f" | bc -l)
     fps=$(echo "$f / $w" | bc -l)
     mb=$(echo "$kb / 1024" | bc -l)
     printf '%-6s %-8s %7d %7.2f %8.2f %12.2f %7.1f %8.0f %6s\n' "$r" "$p" "$f" "$w" "$c" "$ms" "$fps" "$mb" "$load"
     echo "$stamp,$r,$p,$f,$w,$c,$(printf %.3f "$ms"),$(printf %.2f "$fps"),$(printf %.1f "$mb"),$load,$CPUS,${AA:-auto}" >>"$csv"
-    if [ "$p" = ours ]; then ours_cpu+=("$ms"); else xm_cpu+=("$ms"); fi
+    case $p in ours) ours_cpu+=("$ms") ;; baseline) base_cpu+=("$ms") ;; *) xm_cpu+=("$ms") ;; esac
   done
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
@@ -104,4 +115,9 @@ mo=$(median "${ours_cpu[@]}")
 mx=$(median "${xm_cpu[@]}")
 printf 'median CPU per frame: ours %.2f ms, X-Moto %.2f ms; ratio ours/X-Moto %.2f (goal: at most 1)\n' \
   "$mo" "$mx" "$(echo "$mo / $mx" | bc -l)"
+if [ -n "$BASELINE" ]; then
+  mb=$(median "${base_cpu[@]}")
+  printf 'baseline %s: %.2f ms; ratio baseline/X-Moto %.2f, ours/baseline %.2f\n' "$BASELINE" "$mb" \
+    "$(echo "$mb / $mx" | bc -l)" "$(echo "$mo / $mb" | bc -l)"
+fi
 echo "appended to $csv"

@@ -16,6 +16,9 @@
 #include "Runtime.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -212,12 +215,29 @@ bool Run(bool inGl, int inFrames, Result &outResult) {
         return false;
     }
     const double dt = runtime.engine().config().headlessFrameTime;
+    // The ride starts as `--ride` starts it: a tap on the tap-to-play panel within the first frame.
+    eng::InputState &input = runtime.engine().input();
+    const eng::Vec2 centre{input.screenWidth() * 0.5f, input.screenHeight() * 0.5f};
+    input.QueuePointerButton(0, true, centre);
+    input.QueuePointerButton(0, false, centre);
     for (int i = 0; i < 600; ++i) runtime.engine().RunFrame(dt);
+    auto bikeX = [] {
+        eng::GameObject *p = eng::FindWithTag("Player");
+        return p ? p->transform()->position().x : 0.0f;
+    };
+    const float x0 = bikeX();
     sCount = sDropped = 0;
     tRecording = true;
     for (int i = 0; i < inFrames; ++i) runtime.engine().RunFrame(dt);
     tRecording = false;
     outResult = Attribute(inFrames);
+    // Frames of a bike standing at the start gate would prove nothing about a ride.
+    if (bikeX() - x0 < 10.0f) {
+        std::fprintf(stderr, "bench_alloc_sites: the bike rode %.1f m in the counted frames; no ride was measured\n",
+                     double(bikeX() - x0));
+        return false;
+    }
+    std::printf("%s: the bike rode %.0f m in the counted frames\n", inGl ? "gl" : "null", double(bikeX() - x0));
     std::error_code ec;
     std::filesystem::remove_all(save, ec);
     return true;

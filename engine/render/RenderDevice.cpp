@@ -347,6 +347,10 @@ void RenderDevice::EndFrame() {
     const Mat4 view = mCamera.ViewMatrix();
     mOpaque.clear();
     mTransparent.clear();
+    // Room for every submission in either list: the lists grow only when the scene submits more than
+    // ever before, not each time the camera brings a few more of its objects into view.
+    mOpaque.reserve(mPending.size());
+    mTransparent.reserve(mPending.size());
     for (const Pending &p : mPending) {
         const MeshInfo *info = mMeshes.Get(p.mesh);
         if (!info || info->indexCount == 0) {

@@ -4,6 +4,7 @@
 #   bench/peer_compare.sh                 3 rounds, cores 0-3, our level 5 for 900 frames
 #   ROUNDS=5 CPUS=8-11 bench/peer_compare.sh
 #   AA=msaa4 bench/peer_compare.sh        ours with another anti-aliasing than its automatic choice
+#   SCENE=MainMenu bench/peer_compare.sh  ours drawing that scene for FRAMES frames instead of a ride
 #   BASELINE=/other/build/app/throttle bench/peer_compare.sh   another build of ours as a third program
 #                                         in every round (its own default settings), ratio printed too
 #
@@ -22,6 +23,7 @@ cd "$(dirname "$0")/.."
 ROUNDS=${ROUNDS:-3}
 CPUS=${CPUS:-0-3}
 LEVEL=${LEVEL:-5}
+SCENE=${SCENE:-}
 FRAMES=${FRAMES:-900}
 THROTTLE=${THROTTLE:-build/app/throttle}
 AA=${AA:-}
@@ -58,10 +60,11 @@ csv=bench/results/$host-peer.csv
 stamp=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 
 run_ours() {  # [program] -> prints: frames wall cpu peak_kb
-  local bin=${1:-$THROTTLE} extra=("${aa_args[@]}")
+  local bin=${1:-$THROTTLE} extra=("${aa_args[@]}") what=(--ride "$LEVEL" --autopilot)
   [ -n "${1:-}" ] && extra=()
+  [ -n "$SCENE" ] && what=(--scene "$SCENE")
   SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/ours.time" taskset -c "$CPUS" \
-    "$bin" --ride "$LEVEL" --autopilot --frames "$FRAMES" --screenshot "$work/ours.png" \
+    "$bin" "${what[@]}" --frames "$FRAMES" --screenshot "$work/ours.png" \
     --save-dir "$work/save${1:+-baseline}" "${extra[@]}" >/dev/null 2>"$work/ours.err" || true
   read -r wall u s kb < <(tail -1 "$work/ours.time")
   [ -s "$work/ours.png" ] || { echo "0 $wall 0 $kb"; return; }

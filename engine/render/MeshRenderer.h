@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     bool unlit = false;
 
     void SetMesh(std::shared_ptr<const MeshData> inMesh);
+    /// A mesh made by inMake the first time it is asked for (meshData()): a run that never draws (a
+    /// headless ride, the level checker) never makes it.
+    void SetMeshMaker(std::function<MeshData()> inMake);
     /// The mesh to draw (resolved from `mesh` on first use), or null.
     const std::shared_ptr<const MeshData> &meshData() const;
     /// Grows whenever the mesh changes, so the renderer knows when to upload again.
@@ -46,6 +50,7 @@ public:
 
 private:
     mutable std::shared_ptr<const MeshData> mData;
+    mutable std::function<MeshData()> mMake;
     mutable std::string mResolvedPath;
     uint64_t mVersion = 1;
 };

@@ -93,12 +93,27 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer> &t) {
 
 void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> inMesh) {
     mData = std::move(inMesh);
+    mMake = nullptr;
+    mResolvedPath = mesh.path;
+    ++mVersion;
+}
+
+void MeshRenderer::SetMeshMaker(std::function<MeshData()> inMake) {
+    mData = nullptr;
+    mMake = std::move(inMake);
     mResolvedPath = mesh.path;
     ++mVersion;
 }
 
 const std::shared_ptr<const MeshData> &MeshRenderer::meshData() const {
+    if (mMake && mResolvedPath == mesh.path) {
+        // Moved out first: the maker runs once even if it asks for this mesh itself.
+        auto make = std::move(mMake);
+        mMake = nullptr;
+        mData = std::make_shared<const MeshData>(make());
+    }
     if (mResolvedPath != mesh.path) {
+        mMake = nullptr;
         // The name changed (data, or code setting `mesh.path`): look it up again.
         mData = mesh.path.empty() ? nullptr : MeshLibrary::Get(mesh.path);
         mResolvedPath = mesh.path;

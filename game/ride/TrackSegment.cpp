@@ -47,7 +47,8 @@ void TrackSegment::Awake() {
         d.side = side;
         d.sideDeep = sideDeep;
         d.seed = (uint32_t)seed;
-        r->SetMesh(std::make_shared<const MeshData>(BuildTrack(d)));
+        // Made when first drawn: a headless ride needs only the collider below.
+        r->SetMeshMaker([d = std::move(d)] { return BuildTrack(d); });
     }
     if (auto *c = GetComponent<MeshCollider>()) {
         // The riding surface as a strip across z, plus walls down to the floor at both ends so a

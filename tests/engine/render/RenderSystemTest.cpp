@@ -339,4 +339,40 @@ TEST_F(RenderSystemNull, MainCameraFollowsEnablingTagsAndDestruction) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+
+// A mesh given as a maker is made when the renderer first draws it, once; without a renderer (a
+// headless ride) it is never made; a mesh set afterwards replaces a maker that has not run.
+TEST_F(RenderSystemNull, AMeshMakerRunsOnceWhenFirstDrawn) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "Track", "components": [{"type": "MeshRenderer"}]})",
+                         R"({"name": "Other", "components": [{"type": "MeshRenderer"}]})"}));
+    auto box = [] { return *MeshLibrary::Get("box:2:1:1"); };
+    int made = 0;
+    Obj("Track")->GetComponent<MeshRenderer>()->SetMeshMaker([&] { ++made; return box(); });
+    EXPECT_EQ(made, 0);
+    Step();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(MeshDraws().size(), 1u);
+    Step();
+    EXPECT_EQ(made, 1) << "made once";
+    EXPECT_EQ(MeshDraws().size(), 1u);
+
+    int otherMade = 0;
+    auto *other = Obj("Other")->GetComponent<MeshRenderer>();
+    other->SetMeshMaker([&] { ++otherMade; return box(); });
+    other->SetMesh(MeshLibrary::Get("box:1:1:1"));
+    Step();
+    EXPECT_EQ(otherMade, 0) << "replaced before it ran";
+    EXPECT_EQ(MeshDraws().size(), 2u);
+}
+
+class HeadlessMeshes : public test::GameFixture {};
+
+TEST_F(HeadlessMeshes, AMeshMakerNeverRunsWithoutARenderer) {
+    LoadSceneJson(Scene({R"({"name": "Track", "components": [{"type": "MeshRenderer"}]})"}));
+    int made = 0;
+    Obj("Track")->GetComponent<MeshRenderer>()->SetMeshMaker([&] { ++made; return MeshData{}; });
+    Step(30);
+    EXPECT_EQ(made, 0);
+}
+
 } // namespace

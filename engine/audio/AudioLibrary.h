@@ -68,7 +68,13 @@ public:
     }
 
     /// Applies to clips made from now on.
-    void SetSampleUse(SampleUse inUse) { mUse = inUse; }
+    /// A change of use forgets the clips made for the other (clips already handed out live on): a
+    /// device that plays must not get clips deferred for one that did not, or their first play would
+    /// read or make the samples in the middle of a frame.
+    void SetSampleUse(SampleUse inUse) {
+        if (inUse != mUse) mClips.clear();
+        mUse = inUse;
+    }
     SampleUse sampleUse() const { return mUse; }
     /// Keeps made clips in inFolder (empty: nowhere).
     void SetCacheFolder(std::filesystem::path inFolder) { mCache = ClipCache(std::move(inFolder)); }

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -50,6 +49,7 @@ struct OpenAlAudioDevice::State {
         uint64_t order = 0;
     };
     struct Buffer {
+        const AudioClip *key = nullptr;
         std::weak_ptr<const AudioClip> clip;
         ALuint buffer = 0;
     };
@@ -77,7 +77,13 @@ struct OpenAlAudioDevice::State {
     std::vector<Stream> streams;      // by voice slot; buffers made on the first streamed clip
     std::vector<int16_t> streamPiece = std::vector<int16_t>(OpenAlAudioDevice::kStreamFrames);
     std::array<PoolSource, kMaxOneShots> pool;
-    std::unordered_map<const AudioClip *, Buffer> buffers;
+    // A level plays a few dozen clips: a kept list, searched in order, takes a new clip's buffer
+    // without a heap allocation in the frame that first plays it.
+    std::vector<Buffer> buffers = [] {
+        std::vector<Buffer> b;
+        b.reserve(64);
+        return b;
+    }();
     struct PausedSource {
         ALuint source;
         uint32_t slot;
@@ -101,7 +107,7 @@ struct OpenAlAudioDevice::State {
         }
         for (Stream &st : streams)
             if (st.buffers[0]) alDeleteBuffers(ALsizei(st.buffers.size()), st.buffers.data());
-        for (auto &[clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
+        for (Buffer &b : buffers) alDeleteBuffers(1, &b.buffer);
         if (context) {
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -111,15 +117,14 @@ struct OpenAlAudioDevice::State {
 
     // Buffer for a clip, uploading it on first use. 0 plays as silence.
     ALuint BufferFor(const AudioClipPtr &inClip) {
-        auto it = buffers.find(inClip.get());
-        if (it != buffers.end()) {
-            if (it->second.clip.lock() == inClip) return it->second.buffer;
-        }
+        for (const Buffer &b : buffers)
+            if (b.key == inClip.get() && b.clip.lock() == inClip) return b.buffer;
         // A dead clip's buffer is attached to no source: every source that plays a clip holds it alive.
-        for (auto i = buffers.begin(); i != buffers.end();) {
-            if (i->second.clip.expired()) {
-                alDeleteBuffers(1, &i->second.buffer);
-                i = buffers.erase(i);
+        for (size_t i = 0; i < buffers.size();) {
+            if (buffers[i].clip.expired()) {
+                alDeleteBuffers(1, &buffers[i].buffer);
+                buffers[i] = std::move(buffers.back());
+                buffers.pop_back();
             } else {
                 ++i;
             }
@@ -132,7 +137,7 @@ struct OpenAlAudioDevice::State {
             alBufferData(buffer, AL_FORMAT_MONO16, inClip->Samples().data(),
                          ALsizei(inClip->Samples().size_bytes()), inClip->SampleRate());
             if (alGetError() == AL_NO_ERROR) {
-                buffers[inClip.get()] = Buffer{inClip, buffer};
+                buffers.push_back(Buffer{inClip.get(), inClip, buffer});
                 return buffer;
             }
             alDeleteBuffers(1, &buffer);

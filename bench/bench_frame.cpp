@@ -1,4 +1,4 @@
-// Whole frames of the game at 1280 x 720 while the autopilot rides level 3, off screen.
+// Whole frames of the game at 1280 x 720 while the autopilot rides level 3 (BENCH_LEVEL=N another), off screen.
 //
 //   SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null bench_frame
 //
@@ -72,7 +72,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-constexpr int kLevel = 3;
+constexpr int kDefaultLevel = 3;
+/// The level the ride benchmarks ride: 3, or BENCH_LEVEL from the environment.
+const int kLevel = [] {
+    const char *v = std::getenv("BENCH_LEVEL");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : kDefaultLevel;
+}();
 
 /// The windowed runtime's systems, in its order, with the given renderer (null: no drawing system).
 std::unique_ptr<Engine> MakeGame(std::unique_ptr<RenderSystem> inRender, RenderSystem **outRender) {
@@ -195,6 +201,8 @@ void BM_RideFrameGl(benchmark::State &state) {
     const RenderStats &d = render->device().LastFrameStats();
     state.counters["draw_calls"] = d.drawCalls;
     state.counters["ui_draw_calls"] = d.uiDrawCalls;
+    state.counters["triangles"] = d.triangles;
+    state.counters["culled"] = d.drawsCulled;
     engine.reset();
 }
 BENCHMARK(BM_RideFrameGl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);

@@ -447,9 +447,8 @@ launch --scene LevelPicker
 step "level picker" "level picker: open" 60
 sleep 2
 shot level_picker
-# Level 6: the second button of the second row of the level screen's 4 x 3 grid (left-anchored there).
-read -r lx ly < <(awk -v w="$W" -v h="$H" 'BEGIN { s = sqrt(w / 1280 * h / 720); printf "%d %d\n", 267 * s, h / 2 + (448 - 360) * s }')
-xdotool mousemove --window "$WID" "$lx" "$ly" click 1
+# Level 6: its button where the level screen's scene file places it.
+click_ui LevelPicker PickerCanvas/Level06
 step "level 6 chosen" "level picker: level 6" 20
 step "level 6 waiting" "round: level 6 ready" 30
 sleep 2

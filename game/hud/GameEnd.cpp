@@ -5,9 +5,12 @@
 #include "game/framework/KestEvents.h"
 #include "game/hud/INGameUI.h"
 #include "game/hud/MenuScenes.h"
+#include "game/framework/game_data.h"
+#include "game/ride/LevelTemplate.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Graphic.h"
 
@@ -58,6 +61,13 @@ void GameEnd::Score(float inScoreMultiplier, float inRaceTime, float &outScore, 
     outCoins = Extensions::RoundToInt(outScore / inRaceTime) * 50;
 }
 
+std::string GameEnd::BestScoreScene() {
+    const LevelTemplate *level = FindObjectOfType<LevelTemplate>();
+    const int number = game_data::Instance()->level_no;
+    if (level && !level->world.empty() && number >= 1) return fmt::format("{}Level_{}", level->world, number);
+    return Engine::Get().scenes().GetActiveScene().name;
+}
+
 void GameEnd::Awake() { retryUsed = Kest::RetryCountLeft; }
 
 void GameEnd::Start() {
@@ -68,7 +78,7 @@ void GameEnd::Start() {
 
     Score(ScoreMultiplier, INGameUI::currentRaceTime, RaceScore, EarnedCurrency);
 
-    const auto key = Keys::BestScore(Engine::Get().scenes().GetActiveScene().name);
+    const auto key = Keys::BestScore(BestScoreScene());
     if (RaceScore > (float)Prefs::GetInt(key, 0)) {
         Prefs::SetInt(key, Extensions::RoundToInt(RaceScore));
         isAchivedNewBest = true;

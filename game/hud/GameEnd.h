@@ -5,7 +5,10 @@
 // Score = round(ScoreMultiplier / race time); coins = round(score / race time) x 50 (halves to even).
 // The coins go to "total_coins" in the fourth frame of the panel and to "TotalCurrency" in the fifth:
 // a panel closed earlier credits only what its reveal reached. The best score is stored under the
-// scene name + "BestScore" when this ride beats it, and the new-best badge shows with the buttons.
+// level scene's name + "BestScore" when this ride beats it, and the new-best badge shows with the
+// buttons. Every level of the first menu rides in the one scene "Airport_1", so there the name is the
+// one that level's own scene has in the worlds ("ForestLevel_9"): each level keeps its own best, the
+// same one whichever menu it was reached from.
 // A race time that is not a positive number scores nothing (no division by zero reaches the score).
 //
 // Buttons, by name: "PlayAgain" rides the scene again, "MainMenu" leaves for the menu scene.
@@ -14,6 +17,8 @@
 #include "game/framework/Kest.h"
 
 #include "engine/core/Ref.h"
+
+#include <string>
 
 namespace eng {
 class GameObject;
@@ -26,6 +31,8 @@ class GameEnd : public Kest {
     ENG_COMPONENT(GameEnd, Kest)
 public:
     static void Reflect(eng::TypeBuilder<GameEnd> &t);
+    /// The scene name the best score of the level ridden is kept under (see above).
+    static std::string BestScoreScene();
 
     eng::Ref<eng::Text> finalScore;
     eng::Ref<eng::Text> bestScore;

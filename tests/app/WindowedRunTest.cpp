@@ -145,7 +145,7 @@ TEST(HeadlessRide, AFinishedRideLeavesItsResultsInTheStoreForTheNextStart) {
 
     // What the next start of the game reads: the round's results, committed by the frames that made them.
     auto store = eng::KeyValueStore::Open(eng::SaveStorePath(saves));
-    const int best = store->GetInt("Airport_1BestScore");
+    const int best = store->GetInt("AirportLevel_1BestScore");
     EXPECT_GT(best, 0);
     EXPECT_GT(store->GetInt("total_coins"), 20) << "the ride's coins and level 1's reward of 20";
     EXPECT_EQ(store->GetInt("TotalCurrency"), store->GetInt("total_coins") - 20);

@@ -192,7 +192,7 @@ TEST_F(Round, AWonRideShowsTheResultsPaysAndUnlocksTheNextLevel) {
     EXPECT_EQ(Label("WonCoinsValue"), fmt::format("{}", coins));
     EXPECT_EQ(Label("RewardValue"), "20") << "level 1, the newest unlocked: 5 x 1 + 15";
 
-    EXPECT_EQ(Prefs::GetInt(Keys::BestScore("Airport_1")), (int)score);
+    EXPECT_EQ(Prefs::GetInt(Keys::BestScore("AirportLevel_1")), (int)score) << "level 1 keeps its best under its own scene's name";
     EXPECT_EQ(Prefs::GetInt(Keys::total_coins), coins + 20) << "the ride's coins and the level reward";
     EXPECT_EQ(Prefs::GetInt(Keys::TotalCurrency), coins);
     EXPECT_EQ(Prefs::GetInt(Keys::ModeLevelsUnlocked(3)), 2);
@@ -247,7 +247,7 @@ TEST_F(Round, TheFifthRespawnShowsTheFailedPanel) {
     EXPECT_FALSE(Shown("LevelWonPanel"));
     EXPECT_FALSE(Shown("HUD"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_FALSE(Prefs::HasKey(Keys::BestScore("Airport_1")));
+    EXPECT_FALSE(Prefs::HasKey(Keys::BestScore("AirportLevel_1")));
     EXPECT_EQ(Prefs::GetInt(Keys::total_coins), 0);
     EXPECT_EQ(game_data::Instance()->get_level_no(3), 1) << "nothing unlocks";
     EXPECT_EQ(Prefs::GetInt(Keys::rank_value), 0);
@@ -389,7 +389,9 @@ TEST_F(Round, APanelClosedEarlyCreditsOnlyWhatItsRevealReached) {
 
 TEST_F(Round, ASlowerRideKeepsTheBestAndShowsNoBadge) {
     game_data::Instance()->set_level_no(3, 5);
-    Prefs::SetInt(Keys::BestScore("Airport_1"), 70);
+    Prefs::SetInt(Keys::BestScore("AirportLevel_2"), 70);
+    Prefs::SetInt(Keys::BestScore("AirportLevel_1"), 500);  // another level's best is not this one's
+    Prefs::SetInt(Keys::BestScore("Airport_1"), 900);       // nor is a best kept for the whole scene
     Open(2);
     TapToPlay();
     StepSeconds(20.0);
@@ -398,7 +400,8 @@ TEST_F(Round, ASlowerRideKeepsTheBestAndShowsNoBadge) {
     EXPECT_EQ(Label("WonScoreValue"), "50");
     EXPECT_EQ(Label("WonBestValue"), "70");
     EXPECT_FALSE(Shown("NewBest"));
-    EXPECT_EQ(Prefs::GetInt(Keys::BestScore("Airport_1")), 70);
+    EXPECT_EQ(Prefs::GetInt(Keys::BestScore("AirportLevel_2")), 70);
+    EXPECT_EQ(Prefs::GetInt(Keys::BestScore("AirportLevel_1")), 500);
 }
 
 TEST_F(Round, DoublingAndSharingAddToTheRewardShown) {

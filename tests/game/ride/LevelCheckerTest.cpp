@@ -1,6 +1,6 @@
 // The level checker: every shipped level is ridden by the autopilot from its start and from each of
-// its checkpoints to the finish, and from the start again with the autopilot pressing keys as a
-// person does in a window. A level it cannot finish fails, and so does a checkpoint whose
+// its checkpoints to the finish, on the axes and again with the autopilot pressing keys as a person
+// does in a window. A level it cannot finish fails, and so does a checkpoint whose
 // respawn crashes the rider or drops him into a fall zone within 3 s of doing nothing, and a level
 // whose three-star time the autopilot does not beat (no star count may be out of reach): the ride
 // from the start must earn its three stars, and one of the rides on a person's keys must too.
@@ -96,26 +96,37 @@ TEST_P(LevelChecker, TheAutopilotFinishesWithAPersonsKeys) {
 }
 
 TEST_P(LevelChecker, EveryCheckpointRespawnsSafelyAndLeadsToTheFinish) {
-    StartLevel(GetParam(), false);
-    std::vector<Transform *> cps = Checkpoints();
-    ASSERT_FALSE(cps.empty()) << "level " << GetParam() << " has no checkpoint";
-    for (size_t k = 0; k < cps.size(); ++k) {
-        SCOPED_TRACE("checkpoint " + std::to_string(k + 1));
-        if (k > 0) StartLevel(GetParam(), false);
-        std::vector<Transform *> here = Checkpoints();
-        bikeController *b = bike();
-        b->CurrentCheckPoint = here[k]->GetChild(0);
-        b->RespawnAtCheckPoint();
-        int retries = Kest::RetryCountLeft;
-        // Three seconds of doing nothing at the respawn point.
-        StepSeconds(3.0);
-        EXPECT_TRUE(b->canDetectFall) << "the respawn crashed the rider";
-        EXPECT_EQ(b->playerState, PlayerStates::Alive) << "the respawn dropped him into a fall zone";
-        EXPECT_EQ(Kest::RetryCountLeft, retries);
-        EXPECT_LT(bikeBody()->velocity().Length(), 0.5f) << "the bike should stand still where it respawned";
-        // Then ride on.
-        GameObject::Create("Pilot")->AddComponent<Autopilot>();
-        EXPECT_TRUE(RideToEnd(120.0)) << "not finished from here; bike at x = " << bikeBody()->position().x;
+    // From each checkpoint twice: the autopilot's axes at every step, then its presses of the keys
+    // as a window delivers them (a person who respawned there rides on with his thumbs).
+    for (const bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "on a person's keys" : "on the axes");
+        const auto start = [&] {
+            if (keys)
+                StartLevelWithKeys(GetParam(), 1, false);
+            else
+                StartLevel(GetParam(), false);
+        };
+        start();
+        std::vector<Transform *> cps = Checkpoints();
+        ASSERT_FALSE(cps.empty()) << "level " << GetParam() << " has no checkpoint";
+        for (size_t k = 0; k < cps.size(); ++k) {
+            SCOPED_TRACE("checkpoint " + std::to_string(k + 1));
+            if (k > 0) start();
+            std::vector<Transform *> here = Checkpoints();
+            bikeController *b = bike();
+            b->CurrentCheckPoint = here[k]->GetChild(0);
+            b->RespawnAtCheckPoint();
+            int retries = Kest::RetryCountLeft;
+            // Three seconds of doing nothing at the respawn point.
+            StepSeconds(3.0);
+            EXPECT_TRUE(b->canDetectFall) << "the respawn crashed the rider";
+            EXPECT_EQ(b->playerState, PlayerStates::Alive) << "the respawn dropped him into a fall zone";
+            EXPECT_EQ(Kest::RetryCountLeft, retries);
+            EXPECT_LT(bikeBody()->velocity().Length(), 0.5f) << "the bike should stand still where it respawned";
+            // Then ride on.
+            GameObject::Create("Pilot")->AddComponent<Autopilot>()->pressKeys = keys;
+            EXPECT_TRUE(RideToEnd(120.0)) << "not finished from here; bike at x = " << bikeBody()->position().x;
+        }
     }
 }
 

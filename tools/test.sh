@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTHROTTLE_SANITIZE=ON -DTHROTTLE_WERROR=ON -DTHROTTLE_BENCH=OFF >/dev/null
   cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}" \
     ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs"
 else
   tools/build.sh

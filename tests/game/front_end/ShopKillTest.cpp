@@ -36,6 +36,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -199,7 +200,7 @@ TEST(ShopKill, APurchaseKilledAtAnyMomentHappenedWholeOrNotAtAll) {
     int runs = 16;
     if (const char *env = std::getenv("THROTTLE_SHOP_KILL_RUNS")) runs = std::max(1, std::atoi(env));
     std::mt19937 rng(20261225);
-    std::uniform_int_distribution<int> killAfterMs(20, 700);
+    std::uniform_int_distribution<int> killAfterMs(0, 700);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("shop_kill_" + std::to_string(getpid()));
     int runsWithPurchases = 0;
     int64_t purchasesSeen = 0;
@@ -221,13 +222,17 @@ TEST(ShopKill, APurchaseKilledAtAnyMomentHappenedWholeOrNotAtAll) {
             ShopUntilKilled(path, fds[1]);
         }
         close(fds[1]);
+        // The kill's moment counts from the first frame of shopping, so a slow start (a sanitizer
+        // build, a loaded machine) does not put every kill before the first purchase.
+        uint32_t frames = 0, f = 0;
+        pollfd first{fds[0], POLLIN, 0};
+        if (poll(&first, 1, 120000) == 1 && read(fds[0], &f, sizeof f) == sizeof f) frames = f + 1;
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
         const int waitMs = killAfterMs(rng);
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        uint32_t frames = 0, f = 0;
         while (read(fds[0], &f, sizeof f) == sizeof f) frames = f + 1;
         close(fds[0]);
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == kPricesDiffer)

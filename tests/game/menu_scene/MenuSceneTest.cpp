@@ -385,7 +385,10 @@ TEST_F(MenuScene, TheLevelLoadStartsOneSecondAfterThePanelShows) {
     EXPECT_EQ(loading->async, nullptr) << "never sooner than a second";
     EXPECT_EQ(Label("LoadingPercent"), "1%");
     StepSeconds(0.15);
-    EXPECT_NE(loading->async, nullptr) << "started once the second is up";
+    // Started once the second is up; a quick load may already have replaced the menu (and its panel).
+    const Loading *still = FindObjectOfType<Loading>(true);
+    EXPECT_TRUE(engine().scenes().GetActiveScene().name == "AirportLevel_1" || (still && still->async != nullptr))
+        << "started once the second is up";
     ASSERT_TRUE(StepUntilScene("AirportLevel_1"));
 }
 

@@ -21,7 +21,7 @@ measure() { # side label
   /usr/bin/time -f "%e %U %S" -o "$work/t" cmake --build "$work/$1/build" -j "$jobs" >"$log" 2>&1
   read -r wall user sys <"$work/t"
   printf '%-7s %-28s %4d files  %7.1f s wall  %7.1f s CPU   (load %s)\n' "$1" "$2" \
-    "$(grep -c 'Building CXX' "$log" || true)" "$wall" "$(echo "$user + $sys" | bc)" "$(cut -d' ' -f1 /proc/loadavg)"
+    "$(grep -c 'Building CXX' "$log" || true)" "$wall" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$(cut -d' ' -f1 /proc/loadavg)"
 }
 measure before "full build"; measure after "full build"
 touch "$work/before/$header"; measure before "touch $header"

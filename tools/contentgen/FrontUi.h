@@ -5,54 +5,48 @@
 #pragma once
 
 #include "ContentJson.h"
+#include "UiJson.h"
 
 #include <string>
 
 namespace contentgen::front {
 
 // --- the palette (the round's cards and buttons use the same) ---------------------------------------------
-inline constexpr const char *kAmber = "#ffa62b";     // primary buttons
+using ui::kAmber;
 inline constexpr const char *kAmberDeep = "#c9731a";
-inline constexpr const char *kGold = "#ffd27a";      // coins, highlights
-inline constexpr const char *kGreen = "#3ecf6e";
-inline constexpr const char *kRed = "#e5484d";
-inline constexpr const char *kBlue = "#4aa3ff";
-inline constexpr const char *kSecondary = "#2b3650"; // secondary buttons
+using ui::kGold;
+using ui::kGreen;
+using ui::kRed;
+using ui::kBlue;
+using ui::kSecondary;
 inline constexpr const char *kFace = "#121826f2";    // card faces
-inline constexpr const char *kInk = "#1b1f2a";       // writing on amber
-inline constexpr const char *kWhite = "#ffffff";
-inline constexpr const char *kMuted = "#c9d3e6";
-inline constexpr const char *kDim = "#8ea0c2";
+using ui::kInk;
+using ui::kWhite;
+using ui::kMuted;
+using ui::kDim;
 inline constexpr const char *kNight = "#0b0f18";
 
 // --- rectangles (canvas units, y up) ----------------------------------------------------------------------
-json Rect(float aminX, float aminY, float amaxX, float amaxY, float pivX, float pivY, float x, float y, float w, float h);
-/// Anchored and pivoted at one point of the parent: (0, 1) top left, (0.5, 1) top centre, ...
-json At(float ax, float ay, float x, float y, float w, float h);
-/// From the parent's top-left corner, y going down (how a card's content is laid out).
-json TopLeft(float x, float yDown, float w, float h);
+using ui::Rect;
+using ui::At;
+using ui::TopLeft;
 /// Centred on the parent's centre, moved by (x, y).
 json Centre(float x, float y, float w, float h);
 /// Filling the parent (inset by `inInset` on every side).
 json Fill(float inInset = 0.0f);
-json RectComponent(json inRect);
+using ui::RectComponent;
 
 // --- objects ----------------------------------------------------------------------------------------------
-/// A plain UI object with a rectangle.
-json UiObj(const std::string &inName, json inRect, int inId = 0);
-json TextComponent(const std::string &inText, int inSize, const char *inColor, bool inBold = false, const char *inAlign = nullptr);
+using ui::UiObj;
+using ui::TextComponent;
 json ImageComponent(const char *inColor, const std::string &inSprite = {}, bool inRaycast = false);
-/// A text object.
-json Label(const std::string &inName, const std::string &inText, json inRect, int inSize, const char *inColor, bool inBold = false,
-           const char *inAlign = nullptr, int inId = 0);
+using ui::Label;
 /// An image object (a sprite "builtin:..." or a flat colour).
 json Picture(const std::string &inName, json inRect, const char *inColor, const std::string &inSprite = {}, int inId = 0);
 
-/// A prefab instance of prefabs/ui/<inPrefab>.json.
-json Instance(const std::string &inPrefab, const std::string &inName, int inId = 0);
-/// Overrides fields of the component `inKey` ("Type" on the root, "Child/Type" below it).
-void Set(json &ioInstance, const std::string &inKey, const json &inFields);
-void Place(json &ioInstance, json inRect);
+using ui::Instance;
+using ui::Set;
+using ui::Place;
 
 /// A call of an operation of a component, for Button.onClick and the like.
 json Call(int inTarget, const std::string &inComponent, const std::string &inOp);

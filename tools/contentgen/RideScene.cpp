@@ -14,6 +14,7 @@
 // Wake order matters and is the order of the root objects: the HUD ("InGameUI") wakes before the
 // level starter, whose set-up stops the clock after the HUD's enabling started it.
 #include "ContentJson.h"
+#include "UiJson.h"
 
 #include <string>
 
@@ -21,58 +22,25 @@ namespace contentgen {
 
 namespace {
 
-// --- colours -----------------------------------------------------------------------------------------
-const char *const kAmber = "#ffa62b";     // primary buttons, the pause card
-const char *const kGreen = "#3ecf6e";     // the won card
-const char *const kRed = "#e5484d";       // the failed card
-const char *const kBlue = "#4aa3ff";      // offers
-const char *const kSecondary = "#2b3650"; // secondary buttons
-const char *const kWhite = "#ffffff";
-const char *const kMuted = "#c9d3e6";
-const char *const kGold = "#ffd27a";
-
-// --- rectangles (canvas units, y up) ------------------------------------------------------------------
-json Rect(float aminX, float aminY, float amaxX, float amaxY, float pivX, float pivY, float x, float y, float w, float h) {
-    return {{"anchorMin", V2(aminX, aminY)}, {"anchorMax", V2(amaxX, amaxY)}, {"pivot", V2(pivX, pivY)},
-            {"anchoredPosition", V2(x, y)}, {"sizeDelta", V2(w, h)}};
-}
-/// Anchored and pivoted at one point of the parent: (0, 1) top left, (0.5, 1) top centre, ...
-json At(float ax, float ay, float x, float y, float w, float h) { return Rect(ax, ay, ax, ay, ax, ay, x, y, w, h); }
-/// From the parent's top-left corner, y going down (how a card's content is laid out).
-json TopLeft(float x, float yDown, float w, float h) { return At(0, 1, x, -yDown, w, h); }
-/// Filling the parent.
-json Fill() { return Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0); }
-json RectComponent(json inRect) {
-    inRect["type"] = "RectTransform";
-    return inRect;
-}
-
-/// A prefab instance of prefabs/ui/<inPrefab>.json.
-json Instance(const std::string &inPrefab, const std::string &inName, int inId = 0) {
-    json o;
-    o["prefab"] = "prefabs/ui/" + inPrefab + ".json";
-    if (inId) o["id"] = inId;
-    o["name"] = inName;
-    o["set"] = json::object();
-    return o;
-}
-void Set(json &ioInstance, const std::string &inKey, const json &inFields) {
-    for (auto it = inFields.begin(); it != inFields.end(); ++it) ioInstance["set"][inKey][it.key()] = it.value();
-}
-void Place(json &ioInstance, json inRect) { Set(ioInstance, "RectTransform", inRect); }
-
-/// A plain UI object with a rectangle.
-json UiObj(const std::string &inName, json inRect, int inId = 0) {
-    json o = Obj(inName, inId);
-    Add(o, RectComponent(std::move(inRect)));
-    return o;
-}
-json TextComponent(const std::string &inText, int inSize, const char *inColor, bool inBold = false, const char *inAlign = nullptr) {
-    json t{{"type", "Text"}, {"text", inText}, {"fontSize", inSize}, {"color", inColor}};
-    if (inBold) t["bold"] = true;
-    if (inAlign) t["alignment"] = inAlign;
-    return t;
-}
+// The palette and the rectangle, object and text pieces every menu generator shares.
+using ui::kAmber;
+using ui::kBlue;
+using ui::kGold;
+using ui::kGreen;
+using ui::kMuted;
+using ui::kRed;
+using ui::kSecondary;
+using ui::kWhite;
+using ui::At;
+using ui::Fill;
+using ui::Instance;
+using ui::Place;
+using ui::Rect;
+using ui::RectComponent;
+using ui::Set;
+using ui::TextComponent;
+using ui::TopLeft;
+using ui::UiObj;
 
 json Title(const std::string &inName, const std::string &inText, json inRect, const char *inColor = kWhite) {
     json t = Instance("Title", inName);

@@ -12,6 +12,7 @@
 //
 // Prices and offers are here, in one table each (riders, weapons, upgrades, items, coin packs).
 #include "ContentJson.h"
+#include "UiJson.h"
 
 #include "game/art/Characters.h"
 #include "game/art/Weapons.h"
@@ -90,64 +91,31 @@ const CoinPack kPacks[] = {
     {"VAULT", "10,000", "$9.99", "coins_10000"},
 };
 
-// --- colours ---------------------------------------------------------------------------------------------
-const char *const kAmber = "#ffa62b";
-const char *const kGreen = "#3ecf6e";
-const char *const kRed = "#e5484d";
-const char *const kSecondary = "#2b3650";
-const char *const kWhite = "#ffffff";
-const char *const kMuted = "#c9d3e6";
-const char *const kGold = "#ffd27a";
-const char *const kInk = "#1b1f2a";
+// The palette and the rectangle, object and text pieces every menu generator shares; the shop's own
+// shades below.
+using ui::kAmber;
+using ui::kGold;
+using ui::kGreen;
+using ui::kInk;
+using ui::kMuted;
+using ui::kRed;
+using ui::kSecondary;
+using ui::kWhite;
 const char *const kPill = "#0f1420d8";
 const char *const kShade = "#05070dcc";
 const char *const kTile = "#1e2940";
+using ui::At;
+using ui::Fill;
+using ui::Instance;
+using ui::Label;
+using ui::Place;
+using ui::Rect;
+using ui::RectComponent;
+using ui::Set;
+using ui::TextComponent;
+using ui::TopLeft;
+using ui::UiObj;
 
-// --- rectangles (canvas units, y up) ------------------------------------------------------------------------
-json Rect(float aminX, float aminY, float amaxX, float amaxY, float pivX, float pivY, float x, float y, float w, float h) {
-    return {{"anchorMin", V2(aminX, aminY)}, {"anchorMax", V2(amaxX, amaxY)}, {"pivot", V2(pivX, pivY)},
-            {"anchoredPosition", V2(x, y)}, {"sizeDelta", V2(w, h)}};
-}
-/// Anchored and pivoted at one point of the parent: (0, 1) top left, (0.5, 1) top centre, ...
-json At(float ax, float ay, float x, float y, float w, float h) { return Rect(ax, ay, ax, ay, ax, ay, x, y, w, h); }
-/// From the parent's top-left corner, y going down.
-json TopLeft(float x, float yDown, float w, float h) { return At(0, 1, x, -yDown, w, h); }
-json Fill() { return Rect(0, 0, 1, 1, 0.5f, 0.5f, 0, 0, 0, 0); }
-json RectComponent(json inRect) {
-    inRect["type"] = "RectTransform";
-    return inRect;
-}
-
-json Instance(const std::string &inPrefab, const std::string &inName, int inId = 0) {
-    json o;
-    o["prefab"] = "prefabs/ui/" + inPrefab + ".json";
-    if (inId) o["id"] = inId;
-    o["name"] = inName;
-    o["set"] = json::object();
-    return o;
-}
-void Set(json &ioInstance, const std::string &inKey, const json &inFields) {
-    for (auto it = inFields.begin(); it != inFields.end(); ++it) ioInstance["set"][inKey][it.key()] = it.value();
-}
-void Place(json &ioInstance, json inRect) { Set(ioInstance, "RectTransform", inRect); }
-
-json UiObj(const std::string &inName, json inRect, int inId = 0) {
-    json o = Obj(inName, inId);
-    Add(o, RectComponent(std::move(inRect)));
-    return o;
-}
-json TextComponent(const std::string &inText, int inSize, const char *inColor, bool inBold = false, const char *inAlign = nullptr) {
-    json t{{"type", "Text"}, {"text", inText}, {"fontSize", inSize}, {"color", inColor}};
-    if (inBold) t["bold"] = true;
-    if (inAlign) t["alignment"] = inAlign;
-    return t;
-}
-json Label(const std::string &inName, const std::string &inText, json inRect, int inSize, const char *inColor, bool inBold = false,
-           const char *inAlign = nullptr, int inId = 0) {
-    json o = UiObj(inName, std::move(inRect), inId);
-    Add(o, TextComponent(inText, inSize, inColor, inBold, inAlign));
-    return o;
-}
 json Picture(const std::string &inName, const std::string &inSprite, const char *inColor, json inRect, int inId = 0, bool inHits = false) {
     json o = UiObj(inName, std::move(inRect), inId);
     json img{{"type", "Image"}, {"color", inColor}};

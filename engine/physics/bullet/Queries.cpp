@@ -18,36 +18,50 @@ namespace {
 
 constexpr float kMaxRayDistance = 100000.0f;
 
+/// The body a query ignores, as a slot (kNoSlot when it names none that lives).
+uint32_t IgnoredSlot(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) {
+    return inImpl.Body(inFilter.ignoreBody) ? inFilter.ignoreBody.Slot() : kNoSlot;
+}
+
+/// Whether a query with this filter looks at the object at all (the broadphase's question).
+bool PassesFilter(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter, uint32_t inIgnoreSlot, const btBroadphaseProxy *inProxy) {
+    auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
+    PhysicsWorld::Impl::ObjectInfo info = inImpl.Describe(o);
+    if (info.body != kNoSlot && info.body == inIgnoreSlot) return false;
+    if (!info.detect) return false;
+    if (info.trigger && inFilter.ignoreTriggers) return false;
+    return (info.layerBits & inFilter.layerMask) != 0;
+}
+
+/// The collider slot a hit belongs to; false for a body's child collider that cannot be resolved or
+/// lies on a layer the filter leaves out. Compound children report their index as the "triangle" of
+/// the local shape info.
+bool HitSlot(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter, const btCollisionObject *inObject,
+             const btCollisionWorld::LocalShapeInfo *inShapeInfo, uint32_t &outSlot) {
+    if (inObject->getUserIndex2() != kBodyObject) {
+        outSlot = static_cast<uint32_t>(inObject->getUserIndex());
+        return true;
+    }
+    const int child = inShapeInfo ? inShapeInfo->m_triangleIndex : -1;
+    outSlot = inImpl.ResolveCollider(inObject, child);
+    return outSlot != kNoSlot && ((inFilter.layerMask >> inImpl.mColliders.At(outSlot).layer) & 1u);
+}
+
 class ClosestFilteredRay final : public btCollisionWorld::RayResultCallback {
 public:
     ClosestFilteredRay(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) : mImpl(inImpl), mFilter(inFilter) {
         // GJK gives exact hits on spheres and capsules; the default sub-simplex cast is approximate.
         m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
-        mIgnoreSlot = ignore ? inFilter.ignoreBody.Slot() : kNoSlot;
+        mIgnoreSlot = IgnoredSlot(mImpl, inFilter);
     }
 
-    bool needsCollision(btBroadphaseProxy *inProxy) const override {
-        auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
-        PhysicsWorld::Impl::ObjectInfo info = mImpl.Describe(o);
-        if (info.body != kNoSlot && info.body == mIgnoreSlot) return false;
-        if (!info.detect) return false;
-        if (info.trigger && mFilter.ignoreTriggers) return false;
-        return (info.layerBits & mFilter.layerMask) != 0;
-    }
+    bool needsCollision(btBroadphaseProxy *inProxy) const override { return PassesFilter(mImpl, mFilter, mIgnoreSlot, inProxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult &inResult, bool inNormalInWorldSpace) override {
         if (inResult.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         const btCollisionObject *o = inResult.m_collisionObject;
         uint32_t slot = kNoSlot;
-        if (o->getUserIndex2() == kBodyObject) {
-            // Compound children report their index as the "triangle" of the local shape info.
-            int child = inResult.m_localShapeInfo ? inResult.m_localShapeInfo->m_triangleIndex : -1;
-            slot = mImpl.ResolveCollider(o, child);
-            if (slot == kNoSlot || !((mFilter.layerMask >> mImpl.mColliders.At(slot).layer) & 1u)) return m_closestHitFraction;
-        } else {
-            slot = static_cast<uint32_t>(o->getUserIndex());
-        }
+        if (!HitSlot(mImpl, mFilter, o, inResult.m_localShapeInfo, slot)) return m_closestHitFraction;
         m_closestHitFraction = inResult.m_hitFraction;
         m_collisionObject = o;
         mSlot = slot;
@@ -68,30 +82,16 @@ private:
 class ClosestFilteredSweep final : public btCollisionWorld::ConvexResultCallback {
 public:
     ClosestFilteredSweep(const PhysicsWorld::Impl &inImpl, const RayFilter &inFilter) : mImpl(inImpl), mFilter(inFilter) {
-        const BodyRec *ignore = mImpl.Body(inFilter.ignoreBody);
-        mIgnoreSlot = ignore ? inFilter.ignoreBody.Slot() : kNoSlot;
+        mIgnoreSlot = IgnoredSlot(mImpl, inFilter);
     }
 
-    bool needsCollision(btBroadphaseProxy *inProxy) const override {
-        auto *o = static_cast<const btCollisionObject *>(inProxy->m_clientObject);
-        PhysicsWorld::Impl::ObjectInfo info = mImpl.Describe(o);
-        if (info.body != kNoSlot && info.body == mIgnoreSlot) return false;
-        if (!info.detect) return false;
-        if (info.trigger && mFilter.ignoreTriggers) return false;
-        return (info.layerBits & mFilter.layerMask) != 0;
-    }
+    bool needsCollision(btBroadphaseProxy *inProxy) const override { return PassesFilter(mImpl, mFilter, mIgnoreSlot, inProxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult &inResult, bool inNormalInWorldSpace) override {
         if (inResult.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         const btCollisionObject *o = inResult.m_hitCollisionObject;
         uint32_t slot = kNoSlot;
-        if (o->getUserIndex2() == kBodyObject) {
-            int child = inResult.m_localShapeInfo ? inResult.m_localShapeInfo->m_triangleIndex : -1;
-            slot = mImpl.ResolveCollider(o, child);
-            if (slot == kNoSlot || !((mFilter.layerMask >> mImpl.mColliders.At(slot).layer) & 1u)) return m_closestHitFraction;
-        } else {
-            slot = static_cast<uint32_t>(o->getUserIndex());
-        }
+        if (!HitSlot(mImpl, mFilter, o, inResult.m_localShapeInfo, slot)) return m_closestHitFraction;
         m_closestHitFraction = inResult.m_hitFraction;
         mSlot = slot;
         mPoint = inResult.m_hitPointLocal;  // world space for sweeps, whatever the name says

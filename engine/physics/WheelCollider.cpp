@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/ComponentSupport.h"
 
+#include <cstring>
+
 namespace eng {
 
 using physics_detail::ActiveWorld;
@@ -48,14 +50,13 @@ WheelSim *WheelCollider::Sim() const {
     return w ? w->GetWheel(mWheel) : nullptr;
 }
 
-bool WheelCollider::TryCreate() {
-    PhysicsWorld *w = ActiveWorld();
-    if (!w) return false;
-    if (w->IsValid(mWheel)) return true;
-    Rigidbody *rb = NearestBody(this);
-    if (!rb) return false;
-    Transform *bt = rb->transform();
-    Transform *t = transform();
+WheelCollider::Fields WheelCollider::CurrentFields() const {
+    return {mass, radius, wheelDampingRate, suspensionDistance, forceAppPointDistance, center, suspensionSpring, forwardFriction, sidewaysFriction};
+}
+
+WheelDesc WheelCollider::BuildDesc(const Rigidbody &inBody) const {
+    const Transform *bt = inBody.transform();
+    const Transform *t = transform();
     auto curve = [](const WheelFrictionCurveData &c) {
         return WheelFrictionCurve{c.extremumSlip, c.extremumValue, c.asymptoteSlip, c.asymptoteValue, c.stiffness};
     };
@@ -70,6 +71,31 @@ bool WheelCollider::TryCreate() {
     d.suspensionSpring = {suspensionSpring.spring, suspensionSpring.damper, suspensionSpring.targetPosition};
     d.forwardFriction = curve(forwardFriction);
     d.sidewaysFriction = curve(sidewaysFriction);
+    return d;
+}
+
+bool WheelCollider::TryCreate() {
+    PhysicsWorld *w = ActiveWorld();
+    if (!w) return false;
+    // Every member of Fields is a float, so the bytes compare exactly what was written (a NaN
+    // written by mistake is handed over once, not on every step).
+    static_assert(sizeof(Fields) == 21 * sizeof(float) && alignof(Fields) == alignof(float));
+    const Fields now = CurrentFields();
+    if (w->IsValid(mWheel)) {
+        if (std::memcmp(&now, &mApplied, sizeof(Fields)) == 0) return true;
+        WheelSim *s = w->GetWheel(mWheel);
+        Rigidbody *rb = NearestBody(this);
+        if (s && rb) {
+            WheelDesc d = BuildDesc(*rb);
+            d.layerMask = s->GetDesc().layerMask;
+            s->SetDesc(d);
+        }
+        mApplied = now;
+        return true;
+    }
+    Rigidbody *rb = NearestBody(this);
+    if (!rb) return false;
+    WheelDesc d = BuildDesc(*rb);
     // The tyre touches what its body touches: layers the body's layer does not collide with (a
     // rider's own ragdoll, shown beside the bike after a crash) are not ground for it either.
     d.layerMask = 0;
@@ -81,6 +107,7 @@ bool WheelCollider::TryCreate() {
         s->SetMotorTorque(mMotor);
         s->SetBrakeTorque(mBrake);
     }
+    mApplied = now;
     return w->IsValid(mWheel);
 }
 

@@ -2,7 +2,8 @@
 // torque in newton-metres). The wheel's top is the object's position plus `center`; the suspension
 // runs down the body's -y. It is simulated inside each physics step (engine/physics/WheelSim.h);
 // GetWorldPose gives the visual wheel's pose with its spin. The tyre meets only the layers its body's
-// layer collides with (set the layer rules before the wheel is made).
+// layer collides with (set the layer rules before the wheel is made). Fields written after the wheel
+// exists (an upgrade's grip, a softer spring) reach it before the next physics step.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -61,9 +62,20 @@ public:
 
 private:
     friend class PhysicsSystem;
+    /// Makes the wheel once its body exists; afterwards hands it the fields written since.
     bool TryCreate();
+    WheelDesc BuildDesc(const Rigidbody &inBody) const;
+    /// The reflected fields, all floats, as the wheel last heard of them (compared bit for bit).
+    struct Fields {
+        float mass, radius, wheelDampingRate, suspensionDistance, forceAppPointDistance;
+        Vec3 center;
+        JointSpring suspensionSpring;
+        WheelFrictionCurveData forwardFriction, sidewaysFriction;
+    };
+    Fields CurrentFields() const;
     WheelSim *Sim() const;
     WheelId mWheel;
+    Fields mApplied{};
     float mMotor = 0.0f, mBrake = 0.0f;
 };
 

@@ -44,6 +44,23 @@ const char *kWorld = R"({"objects": [
 class PhysicsComponents : public test::GameFixture {
 protected:
     PhysicsComponents() { TypeRegistry::Add<ContactLog>(); }
+    /// A cart on two wheels (radius 0.35 m) on flat ground, settled for two seconds.
+    void LoadCart() {
+        LoadSceneJson(R"({"objects": [
+      {"name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [200, 1, 10]}]},
+      {"name": "Cart", "transform": {"position": [0, 1.2, 0], "rotation": [0, 90, 0]},
+       "components": [{"type": "Rigidbody", "mass": 150, "constraints": 104}, {"type": "BoxCollider", "size": [0.4, 0.3, 1.2]}],
+       "children": [
+         {"name": "Front", "transform": {"position": [0, -0.3, 0.7]}, "components": [{"type": "WheelCollider", "mass": 15, "radius": 0.35,
+           "suspensionDistance": 0.2, "suspensionSpring": {"spring": 30000, "damper": 3000, "targetPosition": 0.5}}]},
+         {"name": "Rear", "transform": {"position": [0, -0.3, -0.7]}, "components": [{"type": "WheelCollider", "mass": 15, "radius": 0.35,
+           "suspensionDistance": 0.2, "suspensionSpring": {"spring": 30000, "damper": 3000, "targetPosition": 0.5}}]}]}]})");
+        StepSeconds(2.0);
+        front = Obj("Front")->GetComponent<WheelCollider>();
+        rear = Obj("Rear")->GetComponent<WheelCollider>();
+        ASSERT_TRUE(front && rear && front->isGrounded() && rear->isGrounded());
+    }
+    WheelCollider *front = nullptr, *rear = nullptr;
 };
 
 } // namespace
@@ -103,20 +120,7 @@ TEST_F(PhysicsComponents, AChildBodyShownOnAMovingBodyKeepsItsSpeed) {
 }
 
 TEST_F(PhysicsComponents, AWheelOnABodyRestsOnTheGroundAndDrives) {
-    LoadSceneJson(R"({"objects": [
-      {"name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [200, 1, 10]}]},
-      {"name": "Cart", "transform": {"position": [0, 1.2, 0], "rotation": [0, 90, 0]},
-       "components": [{"type": "Rigidbody", "mass": 150, "constraints": 104}, {"type": "BoxCollider", "size": [0.4, 0.3, 1.2]}],
-       "children": [
-         {"name": "Front", "transform": {"position": [0, -0.3, 0.7]}, "components": [{"type": "WheelCollider", "mass": 15, "radius": 0.35,
-           "suspensionDistance": 0.2, "suspensionSpring": {"spring": 30000, "damper": 3000, "targetPosition": 0.5}}]},
-         {"name": "Rear", "transform": {"position": [0, -0.3, -0.7]}, "components": [{"type": "WheelCollider", "mass": 15, "radius": 0.35,
-           "suspensionDistance": 0.2, "suspensionSpring": {"spring": 30000, "damper": 3000, "targetPosition": 0.5}}]}]}]})");
-    StepSeconds(2.0);
-    auto *front = Obj("Front")->GetComponent<WheelCollider>();
-    auto *rear = Obj("Rear")->GetComponent<WheelCollider>();
-    EXPECT_TRUE(front->isGrounded());
-    EXPECT_TRUE(rear->isGrounded());
+    LoadCart();
     float x0 = Obj("Cart")->transform()->position().x;
     front->SetMotorTorque(300);
     rear->SetMotorTorque(300);
@@ -126,4 +130,24 @@ TEST_F(PhysicsComponents, AWheelOnABodyRestsOnTheGroundAndDrives) {
     Quat rot;
     rear->GetWorldPose(pos, rot);
     EXPECT_NEAR(pos.y, 0.35f, 0.08f) << "the wheel centre sits one radius above the ground";
+}
+
+// Fields written by code once the wheels exist (an upgrade's bigger tyre, a tyre without grip) reach
+// the simulated wheels, not only the component.
+TEST_F(PhysicsComponents, WheelFieldsWrittenAfterTheWheelExistsReachIt) {
+    LoadCart();
+    for (WheelCollider *w : {front, rear}) w->radius = 0.6f;
+    StepSeconds(2.0);
+    Vec3 pos;
+    Quat rot;
+    rear->GetWorldPose(pos, rot);
+    EXPECT_NEAR(pos.y, 0.6f, 0.08f) << "the bigger tyre lifts the cart";
+
+    for (WheelCollider *w : {front, rear}) {
+        w->forwardFriction.stiffness = 0.0f;
+        w->SetMotorTorque(300);
+    }
+    const float x0 = Obj("Cart")->transform()->position().x;
+    StepSeconds(2.0);
+    EXPECT_LT(std::abs(Obj("Cart")->transform()->position().x - x0), 0.2f) << "a tyre without grip spins in place";
 }

@@ -37,14 +37,21 @@ void CameraController::OnValidate() {
 void CameraController::OnEnable() {
     Kest::OnEnable();
     KestEvents::OnPlayerRespawn.Subscribe<&CameraController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Subscribe<&CameraController::OnGameComplete>(this);
 }
 
 void CameraController::OnDisable() {
     Kest::OnDisable();
     KestEvents::OnPlayerRespawn.Unsubscribe<&CameraController::OnPlayerRespawn>(this);
+    KestEvents::OnGameComplete.Unsubscribe<&CameraController::OnGameComplete>(this);
 }
 
 void CameraController::OnPlayerRespawn(const Sender &, const KestEventArgs &) { followPlayer = followplayerState::Follow; }
+void CameraController::OnGameComplete(const Sender &, const KestEventArgs &) { mRideComplete = true; }
+
+void CameraController::LateUpdate() {
+    if (mRideComplete) UpdateCam();
+}
 
 void CameraController::UpdateCam() {
     Transform *t = target.Get();
@@ -59,7 +66,7 @@ void CameraController::UpdateCam() {
         if (self->position().y < HeightToStop) followPlayer = followplayerState::Stop;
         if (Camera *cam = Camera::main()) cam->fieldOfView = 55.0f + 15.0f * Clamp01(tp.y / 15.0f);
         float throttle = 0.0f;
-        if (InputController *in = inputControl.Get()) throttle = in->VerticalAxis;
+        if (InputController *in = inputControl.Get(); in && !mRideComplete) throttle = in->VerticalAxis;
         rotAngle = throttle < -0.1f ? backRotation : throttle > 0.1f ? FrontRotation : IdleRotation;
         self->SetLocalRotation(Slerp(self->localRotation(), Quat::Euler(0, rotAngle, 0), Time::deltaTime() * 5.0f));
     }

@@ -2,7 +2,8 @@
 // UpdateCam every frame (so the camera moves only while the bike behaviour runs). It tracks the
 // point's x and z directly and its height smoothed, widens its view as the bike climbs, turns toward
 // the direction of travel by the throttle, and stops when it sinks below a height (a fall) until
-// the next respawn. CameraFollowRotate is a generic offset follower looking at the "Player";
+// the next respawn. After the finish the bike's behaviour is off while the bike rolls to its stop,
+// so the camera then follows it by itself (looking ahead as when idle), keeping it in the picture. CameraFollowRotate is a generic offset follower looking at the "Player";
 // camerarotate a vertical mouse-look with recoil.
 #pragma once
 
@@ -34,8 +35,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnValidate() override;
+    void LateUpdate() override;
     void UpdateCam();
     void OnPlayerRespawn(const Sender &sender, const KestEventArgs &args);
+    void OnGameComplete(const Sender &sender, const KestEventArgs &args);
+
+private:
+    bool mRideComplete = false;
 };
 
 enum class OffsetSpace { Self = 0, World = 1 };

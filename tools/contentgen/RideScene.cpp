@@ -408,7 +408,7 @@ json RideScene(int inLevels, bool inSoundSettings, const StarTimes &inStars) {
     json starLine = UiObj("StarsText", TopLeft(622, 30, 196, 40), starsText);
     Add(starLine, TextComponent("", 19, kGold, true, "MiddleLeft"));
     Child(results, starLine);
-    const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS"}};
+    const char *tiles[][2] = {{"WonTime", "TIME (S)"}, {"WonRetry", "RESPAWNS"}, {"WonScore", "SCORE"}, {"WonBest", "BEST"}, {"WonCoins", "COINS EARNED"}};
     const int tileIds[] = {wonTime, wonRetry, wonScore, wonBest, wonCoins};
     for (int i = 0; i < 5; ++i)
         Child(results, StatTile(tiles[i][0], std::string(tiles[i][0]) + "Value", tiles[i][1], "-", tileIds[i], TopLeft(36 + i * 197.0f, 92, 180, 100), 38,

@@ -82,6 +82,11 @@ TEST_F(LevelRide, AfterTheFinishTheBikeStopsAndStaysWithItsMotorOffAndBrakesOn) 
     EXPECT_GT(bike()->FrontWheel()->brakeTorque(), 0.0f);
     EXPECT_GT(bike()->RearWheel()->brakeTorque(), 0.0f);
     EXPECT_EQ(bike()->playerState, PlayerStates::GameComplete);
+    // The camera saw the bike roll to its stop: it stood where the gate was passed and the bike rolled
+    // out of the picture (at 4:3 it left the frame before it stopped).
+    auto *cam = FindObjectOfType<CameraController>();
+    ASSERT_TRUE(cam && cam->target.Get());
+    EXPECT_NEAR(cam->transform()->position().x, cam->target->position().x + cam->offset.x, 0.3f) << "the camera is with the stopped bike";
 }
 
 TEST_F(LevelRide, TheFinishFiresOnceWhenFrameAndRiderEnterTheGateInOneStep) {

@@ -81,7 +81,9 @@ template <class R> const RecordInfo &RecordType();
 template <class F> const FieldType &FieldTypeOf();
 
 /// Asset reference fields (PrefabRef, clip and texture references) share one protocol: a content
-/// `path` and `bool Resolve(std::string *outError)`, checked when the data is read.
+/// `path` and `bool Resolve(std::string *outError)`, checked when the data is read. Most kinds load
+/// their asset there; one that is loaded when first used (LazyPrefabRef) checks what it can without
+/// opening the file.
 template <class A>
 concept AssetReference = requires(A a, std::string *e) {
     { a.path } -> std::convertible_to<std::string>;

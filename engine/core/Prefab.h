@@ -49,4 +49,22 @@ struct PrefabRef {
     explicit operator bool() const { return prefab != nullptr; }
 };
 
+/// A prefab reference read when it is first used rather than when the data is loaded: for lists of
+/// alternatives of which a run uses one (the level templates: the ride scene names every level and
+/// builds one, and reading them all cost more than the rest of the load). Loading the data checks only
+/// the path (a content path that stays inside the content folder); Load() reads and parses the file
+/// the first time it is asked for (cached for the run like every prefab) and says why it cannot.
+/// Data whose prefab is used at once keeps PrefabRef, so a missing file still fails the load early.
+struct LazyPrefabRef {
+    static constexpr const char *kAssetKind = "prefab";
+    std::string path;
+
+    /// At load: the path alone (the file is not opened).
+    bool Resolve(std::string *outError);
+    /// The prefab, or null with `outError` set to one line naming the file and what is wrong with it
+    /// ("cannot load prefab \"levels/Level_06.json\": file not found"). Null without an error when
+    /// the path is empty.
+    std::shared_ptr<const Prefab> Load(std::string *outError = nullptr) const;
+};
+
 } // namespace eng

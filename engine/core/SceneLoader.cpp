@@ -70,6 +70,20 @@ Quat Prefab::RootRotation() const {
     return q;
 }
 
+bool LazyPrefabRef::Resolve(std::string *outError) {
+    if (Content::Resolve(path)) return true;
+    if (outError) *outError = "not a path inside the content folder";
+    return false;
+}
+
+std::shared_ptr<const Prefab> LazyPrefabRef::Load(std::string *outError) const {
+    if (path.empty()) return nullptr;
+    std::string why;
+    auto prefab = Prefab::Load(path, &why);
+    if (!prefab && outError) *outError = std::string("cannot load ") + kAssetKind + " \"" + path + "\": " + why;
+    return prefab;
+}
+
 void Prefab::ClearCache() {
     std::lock_guard lock(sPrefabMutex);
     PrefabCache().clear();

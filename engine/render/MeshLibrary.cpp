@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace eng::MeshLibrary {
 
@@ -58,25 +59,65 @@ Color MeshNameArgs::ColorAt(size_t i, Color inDefault) {
     return Color::Hex(rgb);
 }
 
+const std::shared_ptr<const MeshData> &MeshNameArgs::CheckedStandIn() {
+    static const std::shared_ptr<const MeshData> sStandIn = std::make_shared<const MeshData>();
+    return sStandIn;
+}
+
 namespace {
 
-std::shared_ptr<const MeshData> Primitive(MeshNameArgs &a) {
-    const std::string_view kind = a.parts[0];
-    const Color grey = Color::Hex(0x9aa0a6);
-    MeshBuilder b;
-    if (kind == "box") b.Box({0, 0, 0}, {a.FloatAt(1, 1), a.FloatAt(2, 1), a.FloatAt(3, 1)}, a.ColorAt(4, grey));
-    if (kind == "cylinder") b.Cylinder({0, 0, 0}, a.FloatAt(1, 0.5f), a.FloatAt(2, 1.0f), 12, a.ColorAt(3, grey));
-    if (kind == "sphere") b.Sphere({0, 0, 0}, a.FloatAt(1, 0.5f), 1, a.ColorAt(2, grey));
-    if (!a.error.empty()) return nullptr;
-    return std::make_shared<const MeshData>(b.Take());
+std::shared_ptr<const MeshData> Box(MeshNameArgs &a) {
+    const Vec3 size{a.FloatAt(1, 1), a.FloatAt(2, 1), a.FloatAt(3, 1)};
+    const Color color = a.ColorAt(4, Color::Hex(0x9aa0a6));
+    return a.Make([&] {
+        MeshBuilder b;
+        b.Box({0, 0, 0}, size, color);
+        return b.Take();
+    });
+}
+
+std::shared_ptr<const MeshData> Cylinder(MeshNameArgs &a) {
+    const float radius = a.FloatAt(1, 0.5f), height = a.FloatAt(2, 1.0f);
+    const Color color = a.ColorAt(3, Color::Hex(0x9aa0a6));
+    return a.Make([&] {
+        MeshBuilder b;
+        b.Cylinder({0, 0, 0}, radius, height, 12, color);
+        return b.Take();
+    });
+}
+
+std::shared_ptr<const MeshData> Sphere(MeshNameArgs &a) {
+    const float radius = a.FloatAt(1, 0.5f);
+    const Color color = a.ColorAt(2, Color::Hex(0x9aa0a6));
+    return a.Make([&] {
+        MeshBuilder b;
+        b.Sphere({0, 0, 0}, radius, 1, color);
+        return b.Take();
+    });
 }
 
 struct Registry {
     std::mutex mutex;
-    std::map<std::string, MeshFamily, std::less<>> families{
-        {"box", &Primitive}, {"cylinder", &Primitive}, {"sphere", &Primitive}};
+    std::map<std::string, MeshFamily, std::less<>> families{{"box", &Box}, {"cylinder", &Cylinder}, {"sphere", &Sphere}};
     std::map<std::string, std::shared_ptr<const MeshData>, std::less<>> cache;
+    /// Names Check found good that are not built yet.
+    std::set<std::string, std::less<>> checked;
 };
+
+/// Runs the family of a name (under the registry's lock): the mesh, or null and why.
+std::shared_ptr<const MeshData> Answer(Registry &r, std::string_view inName, bool inCheckOnly, std::string *outError) {
+    MeshNameArgs args{SplitName(inName)};
+    args.checkOnly = inCheckOnly;
+    auto family = r.families.find(args.parts[0]);
+    if (family == r.families.end()) {
+        if (outError) *outError = "unknown mesh \"" + std::string(args.parts[0]) + "\"";
+        return nullptr;
+    }
+    std::shared_ptr<const MeshData> mesh = family->second(args);
+    if (mesh && !args.error.empty()) mesh = nullptr;
+    if (!mesh && outError) *outError = args.error.empty() ? "cannot build \"" + std::string(inName) + "\"" : args.error;
+    return mesh;
+}
 
 Registry &Shared() {
     static Registry sRegistry;
@@ -94,6 +135,10 @@ void RegisterFamily(std::string_view inFamily, MeshFamily inBuild) {
         if (SplitName(it->first)[0] == inFamily) it = r.cache.erase(it);
         else ++it;
     }
+    for (auto it = r.checked.begin(); it != r.checked.end();) {
+        if (SplitName(*it)[0] == inFamily) it = r.checked.erase(it);
+        else ++it;
+    }
 }
 
 bool HasFamily(std::string_view inFamily) {
@@ -106,20 +151,22 @@ std::shared_ptr<const MeshData> Get(std::string_view inName, std::string *outErr
     Registry &r = Shared();
     std::lock_guard lock(r.mutex);
     if (auto it = r.cache.find(inName); it != r.cache.end()) return it->second;
-    MeshNameArgs args{SplitName(inName)};
-    auto family = r.families.find(args.parts[0]);
-    if (family == r.families.end()) {
-        if (outError) *outError = "unknown mesh \"" + std::string(args.parts[0]) + "\"";
-        return nullptr;
-    }
-    std::shared_ptr<const MeshData> mesh = family->second(args);
-    if (mesh && !args.error.empty()) mesh = nullptr;
-    if (!mesh) {
-        if (outError) *outError = args.error.empty() ? "cannot build \"" + std::string(inName) + "\"" : args.error;
-        return nullptr;
-    }
+    std::shared_ptr<const MeshData> mesh = Answer(r, inName, false, outError);
+    if (!mesh) return nullptr;
+    if (auto it = r.checked.find(inName); it != r.checked.end()) r.checked.erase(it);
     r.cache.emplace(std::string(inName), mesh);
     return mesh;
+}
+
+bool Check(std::string_view inName, std::string *outError) {
+    Registry &r = Shared();
+    std::lock_guard lock(r.mutex);
+    if (r.cache.find(inName) != r.cache.end() || r.checked.find(inName) != r.checked.end()) return true;
+    std::shared_ptr<const MeshData> answer = Answer(r, inName, true, outError);
+    if (!answer) return false;
+    if (answer == MeshNameArgs::CheckedStandIn()) r.checked.emplace(inName);
+    else r.cache.emplace(std::string(inName), std::move(answer));  // a family that built anyway
+    return true;
 }
 
 } // namespace eng::MeshLibrary

@@ -6,6 +6,12 @@
 // (RegisterFamily), before any scene that names them loads. An unknown family or malformed arguments is
 // an error, so the data naming it fails to load.
 //
+// Data names meshes long before anything draws them, and a run that never draws (a headless ride, the
+// level checker) should not build them at all: Check answers whether a name means a mesh without
+// building it, and the mesh is built by the first Get (the first draw). A family reads and checks its
+// arguments as always and hands the building to MeshNameArgs::Make, which skips it when the name is
+// only being checked; a family that builds without Make is still right, only not spared the work.
+//
 // Lifecycle: register at start-up on the main thread; Get may then be called from any thread (the
 // cache is locked). Registering a family again with another builder replaces it and drops its cached
 // meshes; with the same builder it changes nothing.
@@ -27,6 +33,8 @@ namespace eng::MeshLibrary {
 struct MeshNameArgs {
     std::vector<std::string_view> parts;
     std::string error;
+    /// Set while the name is only checked (Check): Make then builds nothing.
+    bool checkOnly = false;
 
     size_t Count() const { return parts.size(); }
     std::string_view PartAt(size_t inIndex) const { return inIndex < parts.size() ? parts[inIndex] : std::string_view{}; }
@@ -36,6 +44,16 @@ struct MeshNameArgs {
     uint32_t UIntAt(size_t inIndex, uint32_t inDefault);
     /// "#rrggbb".
     Color ColorAt(size_t inIndex, Color inDefault);
+
+    /// What a family returns once it has read its arguments: null when one was malformed (`error`
+    /// says which); else the mesh inBuild() makes, or, while the name is only checked, a shared
+    /// stand-in without building anything.
+    template <class Build> std::shared_ptr<const MeshData> Make(Build &&inBuild) {
+        if (!error.empty()) return nullptr;
+        if (checkOnly) return CheckedStandIn();
+        return std::make_shared<const MeshData>(inBuild());
+    }
+    static const std::shared_ptr<const MeshData> &CheckedStandIn();
 };
 
 /// Builds the mesh of one name of its family, or returns null and says why in `ioArgs.error`. Called
@@ -49,6 +67,9 @@ bool HasFamily(std::string_view inFamily);
 
 /// The mesh for a name, or null (and `outError`) when the name means nothing.
 std::shared_ptr<const MeshData> Get(std::string_view inName, std::string *outError = nullptr);
+/// Whether Get would give a mesh for the name (and if not, the same `outError`), without building it
+/// when it is not built yet. Each name's answer is kept.
+bool Check(std::string_view inName, std::string *outError = nullptr);
 
 /// The colon-separated parts of a mesh name.
 std::vector<std::string_view> SplitName(std::string_view inName);

@@ -16,7 +16,8 @@
 
 namespace eng {
 
-/// A mesh field in scene data: a MeshLibrary name, checked when the data is read.
+/// A mesh field in scene data: a MeshLibrary name, checked when the data is read and built when the
+/// mesh is first drawn.
 struct MeshRef {
     static constexpr const char *kAssetKind = "mesh";
     std::string path;

@@ -80,7 +80,9 @@ CameraView Camera::View() const {
     return v;
 }
 
-bool MeshRef::Resolve(std::string *outError) { return MeshLibrary::Get(path, outError) != nullptr; }
+// Only the name is checked: the mesh is built when it is first drawn (meshData), so a run that never
+// draws never builds it.
+bool MeshRef::Resolve(std::string *outError) { return MeshLibrary::Check(path, outError); }
 
 ENG_DEFINE_COMPONENT(MeshRenderer)
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer> &t) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace art {
 
@@ -464,6 +465,21 @@ Model BuildRider(const CharacterScheme &inScheme, const BikeLayout &L) {
         }
     }
     return model;
+}
+
+std::span<const std::string_view> PartNames(std::string_view inModel) {
+    static constexpr std::string_view kBike[] = {"frame",    "tank", "seat",      "exhaust",    "swingArm",
+                                                 "wheelRear", "fork", "handlebar", "wheelFront"};
+    static constexpr std::string_view kRider[] = {"torso",    "head",   "upperArmR", "foreArmR", "upperArmL",
+                                                  "foreArmL", "thighR", "shinR",     "thighL",   "shinL"};
+    if (inModel == "bike") return kBike;
+    return kRider;
+}
+
+bool HasPart(std::string_view inModel, std::string_view inPart) {
+    for (std::string_view p : PartNames(inModel))
+        if (p == inPart) return true;
+    return false;
 }
 
 bool PartPivot(std::string_view inName, Vec3 &outPivot) {

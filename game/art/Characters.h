@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/MeshBuilder.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,11 @@ eng::Model BuildBike(const CharacterScheme &inScheme, const BikeLayout &inLayout
 /// foreArmL/R, thighL/R, shinL/R. Posed riding the bike of inLayout, in the
 /// bike's space (the rider's right is +x).
 eng::Model BuildRider(const CharacterScheme &inScheme, const BikeLayout &inLayout = {});
+
+/// The names of the parts of the bike (inModel "bike") or of the rider (any other), known without
+/// building the model (every scheme has the same parts): mesh names are checked against them.
+std::span<const std::string_view> PartNames(std::string_view inModel);
+bool HasPart(std::string_view inModel, std::string_view inPart);
 
 /// The pivot of a character part in its model's space ("bike:1:fork" -> fork pivot); false otherwise.
 bool PartPivot(std::string_view inName, eng::Vec3 &outPivot);

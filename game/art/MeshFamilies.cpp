@@ -27,38 +27,91 @@ using eng::Color;
 using eng::MeshData;
 using eng::MeshLibrary::MeshNameArgs;
 
-std::shared_ptr<const MeshData> Done(MeshData &&inMesh) { return std::make_shared<const MeshData>(std::move(inMesh)); }
+// Each family reads its arguments first and hands the building to Make, so a name is checked
+// without building the model (MeshLibrary::Check) until something draws it.
 
-std::shared_ptr<const MeshData> Cone(MeshNameArgs &a) { return Done(BuildTrafficCone(a.FloatAt(1, 0.7f))); }
-std::shared_ptr<const MeshData> Barrel(MeshNameArgs &a) { return Done(BuildBarrel(a.ColorAt(1, Color::Hex(0x2d6bc4)), a.FloatAt(2, 0.9f))); }
-std::shared_ptr<const MeshData> Crate(MeshNameArgs &a) { return Done(BuildCrate(a.FloatAt(1, 1.0f), a.UIntAt(2, 3))); }
-std::shared_ptr<const MeshData> Pine(MeshNameArgs &a) { return Done(BuildPineTree(a.FloatAt(1, 6.0f), a.UIntAt(2, 11))); }
-std::shared_ptr<const MeshData> RoundTree(MeshNameArgs &a) { return Done(BuildRoundTree(a.FloatAt(1, 5.0f), a.UIntAt(2, 12))); }
-std::shared_ptr<const MeshData> Rock(MeshNameArgs &a) { return Done(BuildRock(a.FloatAt(1, 1.2f), a.UIntAt(2, 13))); }
-std::shared_ptr<const MeshData> Fence(MeshNameArgs &a) { return Done(BuildFence(a.FloatAt(1, 8.0f))); }
-std::shared_ptr<const MeshData> Flag(MeshNameArgs &a) { return Done(BuildCheckpointFlag(a.ColorAt(1, Color::Hex(0xf2c12e)))); }
-std::shared_ptr<const MeshData> Arch(MeshNameArgs &a) { return Done(BuildCheckpointArch(a.FloatAt(1, 4.5f))); }
-std::shared_ptr<const MeshData> Finish(MeshNameArgs &a) { return Done(BuildFinishGate(a.FloatAt(1, 5.0f), a.FloatAt(2, 4.2f))); }
+std::shared_ptr<const MeshData> Cone(MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 0.7f);
+    return a.Make([&] { return BuildTrafficCone(height); });
+}
+std::shared_ptr<const MeshData> Barrel(MeshNameArgs &a) {
+    const Color color = a.ColorAt(1, Color::Hex(0x2d6bc4));
+    const float height = a.FloatAt(2, 0.9f);
+    return a.Make([&] { return BuildBarrel(color, height); });
+}
+std::shared_ptr<const MeshData> Crate(MeshNameArgs &a) {
+    const float size = a.FloatAt(1, 1.0f);
+    const uint32_t seed = a.UIntAt(2, 3);
+    return a.Make([&] { return BuildCrate(size, seed); });
+}
+std::shared_ptr<const MeshData> Pine(MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 6.0f);
+    const uint32_t seed = a.UIntAt(2, 11);
+    return a.Make([&] { return BuildPineTree(height, seed); });
+}
+std::shared_ptr<const MeshData> RoundTree(MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 5.0f);
+    const uint32_t seed = a.UIntAt(2, 12);
+    return a.Make([&] { return BuildRoundTree(height, seed); });
+}
+std::shared_ptr<const MeshData> Rock(MeshNameArgs &a) {
+    const float size = a.FloatAt(1, 1.2f);
+    const uint32_t seed = a.UIntAt(2, 13);
+    return a.Make([&] { return BuildRock(size, seed); });
+}
+std::shared_ptr<const MeshData> Fence(MeshNameArgs &a) {
+    const float length = a.FloatAt(1, 8.0f);
+    return a.Make([&] { return BuildFence(length); });
+}
+std::shared_ptr<const MeshData> Flag(MeshNameArgs &a) {
+    const Color color = a.ColorAt(1, Color::Hex(0xf2c12e));
+    return a.Make([&] { return BuildCheckpointFlag(color); });
+}
+std::shared_ptr<const MeshData> Arch(MeshNameArgs &a) {
+    const float width = a.FloatAt(1, 4.5f);
+    return a.Make([&] { return BuildCheckpointArch(width); });
+}
+std::shared_ptr<const MeshData> Finish(MeshNameArgs &a) {
+    const float width = a.FloatAt(1, 5.0f), height = a.FloatAt(2, 4.2f);
+    return a.Make([&] { return BuildFinishGate(width, height); });
+}
 std::shared_ptr<const MeshData> Wheel(MeshNameArgs &a) {
-    return Done(BuildWheel(a.FloatAt(1, 0.34f), a.FloatAt(2, 0.13f), a.ColorAt(3, Color::Hex(0x8a9099))));
+    const float radius = a.FloatAt(1, 0.34f), width = a.FloatAt(2, 0.13f);
+    const Color rim = a.ColorAt(3, Color::Hex(0x8a9099));
+    return a.Make([&] { return BuildWheel(radius, width, rim); });
 }
 std::shared_ptr<const MeshData> Plank(MeshNameArgs &a) {
-    return Done(BuildPlank(a.FloatAt(1, 4.0f), a.FloatAt(2, 0.2f), a.FloatAt(3, 3.0f), a.UIntAt(4, 41), a.UIntAt(5, 0) != 0));
+    const float length = a.FloatAt(1, 4.0f), thickness = a.FloatAt(2, 0.2f), width = a.FloatAt(3, 3.0f);
+    const uint32_t seed = a.UIntAt(4, 41);
+    const bool ropes = a.UIntAt(5, 0) != 0;
+    return a.Make([&] { return BuildPlank(length, thickness, width, seed, ropes); });
 }
-std::shared_ptr<const MeshData> SeesawStand(MeshNameArgs &a) { return Done(BuildSeesawStand(a.FloatAt(1, 1.4f), a.FloatAt(2, 3.4f))); }
+std::shared_ptr<const MeshData> SeesawStand(MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 1.4f), width = a.FloatAt(2, 3.4f);
+    return a.Make([&] { return BuildSeesawStand(height, width); });
+}
 std::shared_ptr<const MeshData> LowBeam(MeshNameArgs &a) {
-    return Done(BuildLowBeam(a.FloatAt(1, 2.3f), a.FloatAt(2, 0.6f), a.FloatAt(3, 6.0f), a.ColorAt(4, Color::Hex(0x8a6238))));
+    const float clearance = a.FloatAt(1, 2.3f), height = a.FloatAt(2, 0.6f), width = a.FloatAt(3, 6.0f);
+    const Color color = a.ColorAt(4, Color::Hex(0x8a6238));
+    return a.Make([&] { return BuildLowBeam(clearance, height, width, color); });
 }
-std::shared_ptr<const MeshData> Post(MeshNameArgs &a) { return Done(BuildPost(a.FloatAt(1, 3.0f), a.FloatAt(2, 0.16f), a.UIntAt(3, 43))); }
+std::shared_ptr<const MeshData> Post(MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 3.0f), radius = a.FloatAt(2, 0.16f);
+    const uint32_t seed = a.UIntAt(3, 43);
+    return a.Make([&] { return BuildPost(height, radius, seed); });
+}
 std::shared_ptr<const MeshData> Water(MeshNameArgs &a) {
-    return Done(BuildWater(a.FloatAt(1, 200.0f), a.FloatAt(2, 200.0f), a.ColorAt(3, Color::Hex(0x2f7fb8)), a.UIntAt(4, 44)));
+    const float sizeX = a.FloatAt(1, 200.0f), sizeZ = a.FloatAt(2, 200.0f);
+    const Color color = a.ColorAt(3, Color::Hex(0x2f7fb8));
+    const uint32_t seed = a.UIntAt(4, 44);
+    return a.Make([&] { return BuildWater(sizeX, sizeZ, color, seed); });
 }
 std::shared_ptr<const MeshData> Ramp(MeshNameArgs &a) {
     RampDesc d;
     d.length = a.FloatAt(1, 3.0f);
     d.height = a.FloatAt(2, 1.2f);
     d.width = a.FloatAt(3, 3.2f);
-    return Done(BuildRamp(d));
+    return a.Make([&] { return BuildRamp(d); });
 }
 
 std::shared_ptr<const MeshData> Character(MeshNameArgs &a) {
@@ -72,13 +125,19 @@ std::shared_ptr<const MeshData> Character(MeshNameArgs &a) {
         a.error = "colour scheme must be 1 to 3";
         return nullptr;
     }
-    const CharacterScheme s = CharacterScheme::Preset(scheme - 1);
-    const eng::Model model = a.PartAt(0) == "bike" ? BuildBike(s) : BuildRider(s);
-    const std::string_view part = a.PartAt(2);
-    if (part.empty() || part == "all") return Done(model.Merged());
-    if (const eng::ModelPart *p = model.Find(part)) return std::make_shared<const MeshData>(p->mesh);
-    a.error = "no part \"" + std::string(part) + "\"";
-    return nullptr;
+    const std::string_view model = a.PartAt(0), part = a.PartAt(2);
+    const bool whole = part.empty() || part == "all";
+    if (!whole && !HasPart(model, part)) {
+        a.error = "no part \"" + std::string(part) + "\"";
+        return nullptr;
+    }
+    return a.Make([&] {
+        const CharacterScheme s = CharacterScheme::Preset(scheme - 1);
+        const eng::Model built = model == "bike" ? BuildBike(s) : BuildRider(s);
+        if (whole) return built.Merged();
+        const eng::ModelPart *p = built.Find(part);
+        return p ? p->mesh : MeshData{};  // HasPart and the builders name the same parts (ModelsTest)
+    });
 }
 
 std::shared_ptr<const MeshData> Weapon(MeshNameArgs &a) {
@@ -92,7 +151,7 @@ std::shared_ptr<const MeshData> Weapon(MeshNameArgs &a) {
         a.error = "weapon number must be 1 to " + std::to_string(kWeaponCount);
         return nullptr;
     }
-    return Done(BuildWeapon(number));
+    return a.Make([&] { return BuildWeapon(number); });
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void game_starter::Reflect(TypeBuilder<game_starter> &t) {
 }
 
 bool game_starter::HasLevel(int inLevel) const {
-    return inLevel >= 1 && inLevel < (int)Levels.size() && Levels[inLevel].get();
+    return inLevel >= 1 && inLevel < (int)Levels.size() && !Levels[inLevel].path.empty();
 }
 
 bool game_starter::requestedExactLevel = false;
@@ -50,20 +50,35 @@ void game_starter::OnValidate() {
     // Only the level asked for is known before waking (the fallback is drawn at random then).
     const int asked = game_data::Instance()->level_no;
     if (!HasLevel(asked)) return;
-    const Prefab &prefab = *Levels[asked].get();
-    if (auto err = SceneLoader::Validate(prefab.document(), prefab.path()))
+    std::string why;
+    auto prefab = Levels[asked].Load(&why);
+    if (!prefab) throw LoadError(why, "Levels[" + std::to_string(asked) + "]");
+    if (auto err = SceneLoader::Validate(prefab->document(), prefab->path()))
         throw LoadError("level " + std::to_string(asked) + " cannot be played: " + *err);
 }
 
-int game_starter::ChooseLevel(int inAsked) const {
-    if (HasLevel(inAsked)) return inAsked;
+int game_starter::ChooseLevel(int inAsked, std::shared_ptr<const Prefab> &outTemplate) const {
+    std::string why;
+    if (HasLevel(inAsked)) {
+        // Read (and checked) by OnValidate when the scene was loaded from data; not when made in code.
+        outTemplate = Levels[inAsked].Load(&why);
+        if (!outTemplate) Log::Error("level {} cannot be played: {}", inAsked, why);
+        return outTemplate ? inAsked : -1;
+    }
     if (requestedExactLevel) return -2;  // the one who asked says there is no such level
     // Outside the list: any template there is, drawn uniformly (an empty entry would build nothing).
+    // One whose file cannot be read is left out and the draw made again among the rest.
     std::vector<int> present;
     for (int i = 0; i < (int)Levels.size(); ++i)
-        if (Levels[i].get()) present.push_back(i);
-    if (present.empty()) return -1;
-    return present[(size_t)KestHelper::RandomRange(0, (int)present.size())];
+        if (!Levels[i].path.empty()) present.push_back(i);
+    while (!present.empty()) {
+        const size_t pick = (size_t)KestHelper::RandomRange(0, (int)present.size());
+        outTemplate = Levels[present[pick]].Load(&why);
+        if (outTemplate) return present[pick];
+        Log::Error("level template {} left out: {}", present[pick], why);
+        present.erase(present.begin() + (ptrdiff_t)pick);
+    }
+    return -1;
 }
 
 void game_starter::Awake() {
@@ -75,17 +90,19 @@ void game_starter::Awake() {
     // 2-3.
     game_data *data = game_data::Instance();
     const int asked = data->level_no;
-    const int chosen = ChooseLevel(asked);
+    std::shared_ptr<const Prefab> chosenTemplate;
+    const int chosen = ChooseLevel(asked, chosenTemplate);
     if (chosen == -2) {
         levelBuilt = 0;
     } else if (chosen < 0) {
-        Log::Error("the level starter has no level templates; nothing to ride");
+        Log::Error("the level starter has no level template it can read; nothing to ride");
     } else {
         if (chosen != asked) {
             Log::Warning("level {} does not exist (the levels are 1 to {}); riding level {} instead", asked, levelCount(),
                          chosen == 0 ? 1 : chosen);
         }
-        LevelToSpawn = Levels[chosen];
+        LevelToSpawn.path = Levels[chosen].path;
+        LevelToSpawn.prefab = std::move(chosenTemplate);
         levelRoot = Instantiate(*LevelToSpawn.get(), Vec3{0, 0, 0}, Quat::Identity());
         // Entry 0 (the fallback's extra template) is level 1's; what is ridden is what the results count.
         levelBuilt = chosen == 0 ? 1 : chosen;

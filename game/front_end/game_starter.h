@@ -8,10 +8,13 @@
 // controller's set-up (which sets it to 1): nothing moves, the physics included, until the tap.
 // When it starts: the level-start advert, except on level 1.
 //
-// The level about to be built is checked while the level scene is read (OnValidate): a level whose
-// data is bad stops the load of the whole scene, so the player stays where he was and is told why,
-// instead of riding an empty sky. With requestedExactLevel (the ride runner asked for a number) a
-// level that does not exist builds nothing (levelBuilt 0) instead of a random template.
+// The level about to be built is read and checked while the level scene is read (OnValidate): a level
+// whose file is missing or whose data is bad stops the load of the whole scene, so the player stays
+// where he was and is told why, instead of riding an empty sky. The other templates are not read at
+// all (a ride builds one level; reading all of them was most of the scene's load): the random
+// fallback reads its pick when it draws it, and draws again among the rest when that one cannot be
+// read. With requestedExactLevel (the ride runner asked for a number) a level that does not exist
+// builds nothing (levelBuilt 0) instead of a random template.
 //
 // start_the_game() is the tap to play (the level-start panel's button calls it). Only the first call
 // counts: it hides the panel, shows the HUD, wakes the bike, starts the HUD's clock from now and the
@@ -38,8 +41,9 @@ class game_starter : public Kest, public LevelStarter {
 public:
     static void Reflect(eng::TypeBuilder<game_starter> &t);
 
-    /// Level templates by level number; entry 0 is only ever drawn by the random fallback.
-    std::vector<eng::PrefabRef> Levels;
+    /// Level templates by level number, read when one is built; entry 0 is only ever drawn by the
+    /// random fallback.
+    std::vector<eng::LazyPrefabRef> Levels;
     eng::PrefabRef LevelToSpawn;
     eng::Ref<eng::GameObject> GameControllerBike;
     eng::Ref<IngameGui> _InGameGuiScript;
@@ -76,9 +80,11 @@ public:
     bool RideStarted() const override { return IsGameStarted; }
     /// Levels 1 to levelCount() exist (entry 0 does not count as a level).
     int levelCount() const { return Levels.empty() ? 0 : (int)Levels.size() - 1; }
-    /// Whether level `inLevel` has a template.
+    /// Whether level `inLevel` names a template (whether its file can be read is known when it is built).
     bool HasLevel(int inLevel) const;
 
 private:
-    int ChooseLevel(int inAsked) const;
+    /// The level to build and its template: inAsked, another drawn at random (see above), -2 for
+    /// "no such level" when requestedExactLevel, -1 when there is nothing that can be built.
+    int ChooseLevel(int inAsked, std::shared_ptr<const eng::Prefab> &outTemplate) const;
 };

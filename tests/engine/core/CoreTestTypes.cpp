@@ -20,6 +20,7 @@ void RegisterCoreTestTypes() {
     TypeRegistry::Add<Probe>();
     TypeRegistry::Add<Everything>();
     TypeRegistry::Add<Waiter>();
+    TypeRegistry::Add<Chooser>();
 }
 
 std::vector<std::string> &CallLog() {
@@ -53,6 +54,9 @@ void Everything::Reflect(TypeBuilder<Everything> &t) {
         .Field("onDone", &Everything::onDone)
         .Field("blueprint", &Everything::blueprint);
 }
+
+ENG_DEFINE_COMPONENT(Chooser)
+void Chooser::Reflect(TypeBuilder<Chooser> &t) { t.Field("choices", &Chooser::choices).Field("now", &Chooser::now); }
 
 ENG_DEFINE_COMPONENT(Waiter)
 void Waiter::Reflect(TypeBuilder<Waiter> &t) { t.Op("Ping", &Waiter::Ping); }

@@ -82,6 +82,15 @@ public:
     PrefabRef blueprint;
 };
 
+/// Alternatives of which one is used (read when used), next to one prefab used at once.
+class Chooser : public Behaviour {
+    ENG_COMPONENT(Chooser, Behaviour)
+public:
+    static void Reflect(TypeBuilder<Chooser> &t);
+    std::vector<LazyPrefabRef> choices;
+    PrefabRef now;
+};
+
 /// A routine owner for scheduler tests.
 class Waiter : public Behaviour {
     ENG_COMPONENT(Waiter, Behaviour)

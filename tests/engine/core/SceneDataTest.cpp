@@ -2,6 +2,7 @@
 // instances, by-name messages and background loads.
 #include "CoreTestTypes.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,12 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 using namespace eng;
 using namespace coretest;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -122,6 +128,58 @@ TEST_F(SceneData, BadDataFailsWithOneClearMessageAndLeavesNothingBehind) {
         EXPECT_EQ(engine.world().ObjectCount(), before);
         EXPECT_EQ(ObjectTable::LiveCount(), live) << "half-built objects must be freed";
     }
+}
+
+TEST_F(SceneData, ALazyPrefabIsReadWhenUsedAndSaysWhyItCannotBe) {
+    const std::string oldRoot = Content::Root();
+    const fs::path dir = fs::temp_directory_path() / ("throttle-lazy-prefab-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "bad.json") << R"({"objects": [)";
+    Content::SetRoot(dir.string());
+    // Not one of the files exists or is valid when the scene loads: only the one used at once is read.
+    Load("lazy", R"({"objects": [{"name": "C", "components": [{"type": "Chooser",
+        "choices": ["later.json", "bad.json", "missing.json", ""]}]}]})");
+    auto *c = Find("C")->GetComponent<Chooser>();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->choices.size(), 4u);
+    std::ofstream(dir / "later.json") << R"({"objects": [{"name": "Later"}]})";
+    std::string error;
+    auto later = c->choices[0].Load(&error);
+    ASSERT_NE(later, nullptr) << error;
+    EXPECT_EQ(later->path(), "later.json");
+    const struct {
+        size_t index;
+        std::string error;
+    } cases[] = {{1, "cannot load prefab \"bad.json\": not valid JSON"},
+                 {2, "cannot load prefab \"missing.json\": file not found"},
+                 {3, ""}};
+    for (const auto &k : cases) {
+        error.clear();
+        EXPECT_EQ(c->choices[k.index].Load(&error), nullptr) << k.index;
+        EXPECT_EQ(error.substr(0, k.error.size()), k.error) << error;
+        EXPECT_EQ(error.empty(), k.error.empty()) << error;
+    }
+
+    // What can be told without the file is told at load: a path out of the content folder. A prefab
+    // used at once is still read at load.
+    const struct {
+        const char *doc, *message;
+    } refused[] = {
+        {R"({"objects": [{"name": "C", "components": [{"type": "Chooser", "choices": ["later.json", "../x.json"]}]}]})",
+         "Chooser.choices[1]: cannot load prefab \"../x.json\": not a path inside the content folder"},
+        {R"({"objects": [{"name": "C", "components": [{"type": "Chooser", "choices": ["/etc/passwd"]}]}]})",
+         "Chooser.choices[0]: cannot load prefab \"/etc/passwd\": not a path inside the content folder"},
+        {R"({"objects": [{"name": "C", "components": [{"type": "Chooser", "now": "missing.json"}]}]})",
+         "Chooser.now: cannot load prefab \"missing.json\": file not found"},
+    };
+    for (const auto &r : refused) {
+        auto err = SceneLoader::Validate(json::parse(r.doc), "chooser.json");
+        ASSERT_TRUE(err.has_value()) << r.doc;
+        EXPECT_NE(err->find(r.message), std::string::npos) << *err;
+    }
+    Content::SetRoot(oldRoot);
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneData, AFailedSceneLoadKeepsTheCurrentScene) {

@@ -3,8 +3,13 @@
 #include "engine/render/MeshLibrary.h"
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -90,6 +95,65 @@ TEST(MeshLibrary, NumbersInANameAreCheckedBeforeUse) {
         EXPECT_EQ(MeshLibrary::Get(bad, &error), nullptr) << bad;
         EXPECT_NE(error.find("is not a number"), std::string::npos) << error;
     }
+}
+
+int sCountedBuilds = 0;
+
+std::shared_ptr<const MeshData> Counted(MeshLibrary::MeshNameArgs &a) {
+    const float height = a.FloatAt(1, 1.0f);
+    const Color color = a.ColorAt(2, Color::White());
+    if (height <= 0 && a.error.empty()) a.error = "a post needs a height";
+    return a.Make([&] {
+        ++sCountedBuilds;
+        MeshBuilder b;
+        b.Box({0, height * 0.5f, 0}, {0.1f, height, 0.1f}, color);
+        return b.Take();
+    });
+}
+
+std::shared_ptr<const MeshData> Refusing(MeshLibrary::MeshNameArgs &a) {
+    a.error = "refused";
+    return nullptr;
+}
+
+TEST(MeshLibrary, CheckingANameAnswersAsGetWouldAndBuildsNothing) {
+    MeshLibrary::RegisterFamily("counted", &Counted);
+    sCountedBuilds = 0;
+    const char *names[] = {"counted:2", "counted:2:#ff0000", "counted:0", "counted:1:green", "counted:x", "nosuch:1",
+                           "box:1:x:1", "box:1:2:3", "sphere:nan", "cylinder:0.5:2:#00ff00"};
+    std::vector<bool> verdicts;
+    std::vector<std::string> errors;
+    for (const char *name : names) {
+        std::string error;
+        verdicts.push_back(MeshLibrary::Check(name, &error));
+        errors.push_back(error);
+        EXPECT_TRUE(MeshLibrary::Check(name) == verdicts.back()) << name << ": the verdict is kept";
+    }
+    EXPECT_EQ(sCountedBuilds, 0) << "checking builds nothing";
+    for (size_t i = 0; i < std::size(names); ++i) {
+        std::string error;
+        const bool built = MeshLibrary::Get(names[i], &error) != nullptr;
+        EXPECT_EQ(built, verdicts[i]) << names[i];
+        EXPECT_EQ(error, errors[i]) << names[i];
+    }
+    EXPECT_EQ(sCountedBuilds, 2) << "each good name built once, by the first Get";
+    EXPECT_TRUE(MeshLibrary::Check("counted:2"));
+    EXPECT_EQ(sCountedBuilds, 2);
+
+    // A mesh field in data checks the name; the mesh is made when first asked for.
+    MeshRef field{"counted:3"};
+    std::string error;
+    EXPECT_TRUE(field.Resolve(&error)) << error;
+    EXPECT_EQ(sCountedBuilds, 2);
+    field.path = "counted:-1";
+    EXPECT_FALSE(field.Resolve(&error));
+    EXPECT_EQ(error, "a post needs a height");
+
+    // Another builder for the family: what was checked with the old one is asked again.
+    MeshLibrary::RegisterFamily("counted", &Refusing);
+    EXPECT_FALSE(MeshLibrary::Check("counted:3", &error));
+    EXPECT_EQ(error, "refused");
+    MeshLibrary::RegisterFamily("counted", &Counted);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -149,6 +150,22 @@ TEST(Characters, PresetsDifferAndWrap) {
     EXPECT_EQ(CharacterScheme::Preset(-1).name, c.name);
 }
 
+TEST(Characters, ThePartNamesKnownWithoutBuildingAreThePartsBuilt) {
+    for (int scheme = 0; scheme < CharacterScheme::kPresetCount; ++scheme) {
+        SCOPED_TRACE(scheme);
+        const CharacterScheme s = CharacterScheme::Preset(scheme);
+        for (const auto &[kind, model] : {std::pair<std::string_view, Model>{"bike", BuildBike(s)}, {"rider", BuildRider(s)}}) {
+            std::vector<std::string_view> built, named(PartNames(kind).begin(), PartNames(kind).end());
+            for (const ModelPart &p : model.parts) built.push_back(p.name);
+            std::sort(built.begin(), built.end());
+            std::sort(named.begin(), named.end());
+            EXPECT_EQ(built, named) << kind;
+        }
+    }
+    EXPECT_FALSE(HasPart("bike", "torso"));
+    EXPECT_TRUE(HasPart("rider", "torso"));
+}
+
 TEST(MeshFamilies, SceneNamesOfTheGamesModelsResolveAndBadOnesSayWhy) {
     RegisterArt();
     for (const char *name : {"cone", "barrel:#d9482b", "crate:0.8", "pine:6:11", "roundtree:5", "rock:1.4", "fence:8",
@@ -169,6 +186,23 @@ TEST(MeshFamilies, SceneNamesOfTheGamesModelsResolveAndBadOnesSayWhy) {
         std::string error;
         EXPECT_EQ(MeshLibrary::Get(c.name, &error), nullptr) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
+    }
+    // Checking a name (what loading scene data does) answers as building it would, without building.
+    for (const char *name : {"bike:3:wheelFront", "rider:2:shinL", "rider:2:all", "weapon:2", "post:3:0.2:9", "plank:4:0.2:3:41:1"}) {
+        std::string error;
+        EXPECT_TRUE(MeshLibrary::Check(name, &error)) << name << ": " << error;
+        EXPECT_NE(MeshLibrary::Get(name, &error), nullptr) << name << ": " << error;
+    }
+    for (const auto &c : bad) {
+        std::string error;
+        EXPECT_FALSE(MeshLibrary::Check(c.name, &error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    for (const char *name : {"weapon:7", "weapon", "crate:1:-3", "bike:1:Frame", "rider:x:torso"}) {
+        std::string checkError, getError;
+        EXPECT_FALSE(MeshLibrary::Check(name, &checkError)) << name;
+        EXPECT_EQ(MeshLibrary::Get(name, &getError), nullptr) << name;
+        EXPECT_EQ(checkError, getError) << name;
     }
     Vec3 pivot;
     ASSERT_TRUE(PartPivot("bike:1:fork", pivot));

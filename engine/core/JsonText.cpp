@@ -5,28 +5,25 @@
 namespace eng {
 
 bool CheckJsonDepth(std::string_view inText, int inMaxDepth, std::string &outError) {
+    // Every document is scanned once before it is parsed, so the scan stays a tight loop: strings are
+    // skipped to their closing quote, and the line and column are only counted for the message.
     int depth = 0;
-    size_t line = 1, column = 0;
-    bool inString = false, escaped = false;
-    for (char c : inText) {
-        ++column;
-        if (c == '\n') {
-            ++line;
-            column = 0;
-        }
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
+    const size_t n = inText.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = inText[i];
         if (c == '"') {
-            inString = true;
+            for (++i; i < n && inText[i] != '"'; ++i)
+                if (inText[i] == '\\') ++i;  // the escaped character, a quote included
         } else if (c == '[' || c == '{') {
             if (++depth > inMaxDepth) {
+                size_t line = 1, column = 0;
+                for (size_t k = 0; k <= i; ++k) {
+                    ++column;
+                    if (inText[k] == '\n') {
+                        ++line;
+                        column = 0;
+                    }
+                }
                 outError = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": nested deeper than " +
                            std::to_string(inMaxDepth) + " levels of lists and objects";
                 return false;

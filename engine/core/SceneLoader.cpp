@@ -21,8 +21,11 @@ namespace eng {
 namespace {
 std::mutex sPrefabMutex;
 std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> &PrefabCache() {
-    static std::map<std::string, std::shared_ptr<const Prefab>, std::less<>> sCache;
-    return sCache;
+    // Never destroyed: taking the parsed documents apart node by node as the process exits was a tenth
+    // of a short headless run, for memory the system takes back anyway. (Still reachable to the
+    // leak checker, through this pointer.)
+    static auto *sCache = new std::map<std::string, std::shared_ptr<const Prefab>, std::less<>>;
+    return *sCache;
 }
 } // namespace
 

@@ -45,7 +45,11 @@ void RideLog::Update() {
     mPaused = paused;
     // No hub event marks a crash: the bike hands the rider to the ragdoll, so watch for that.
     bool ragdoll = false, wedged = false;
-    if (GameObject *p = FindWithTag("Player"))
+    // The bike found once, not by a walk over every object each frame: found again only when it is
+    // gone, switched off or no longer the player (then the look-up answers as it always did).
+    GameObject *p = mPlayer.Get();
+    if (!p || !p->activeInHierarchy() || p->tag() != "Player") mPlayer = p = FindWithTag("Player");
+    if (p)
         if (auto *bike = p->GetComponent<bikeController>()) {
             if (GameObject *r = bike->RagdollObject.Get()) ragdoll = r->activeInHierarchy();
             wedged = bike->wedgedCrash;

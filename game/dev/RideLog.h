@@ -15,6 +15,7 @@
 #include "game/framework/KestEvent.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class RideLog : public eng::Behaviour {
     ENG_COMPONENT(RideLog, eng::Behaviour)
@@ -40,4 +41,5 @@ private:
     bool mPaused = false;
     bool mOver = false;
     int mScene = 0;  // the scene the ride is in
+    eng::Ref<eng::GameObject> mPlayer;
 };

@@ -141,6 +141,10 @@ TEST(JsonText, DepthIsCountedOutsideStringsOnly) {
     EXPECT_TRUE(CheckJsonDepth("{\"a\": \"[[[[[[[[[[\\\"[[[[\"}", 2, err)) << err;
     EXPECT_FALSE(CheckJsonDepth("[[\n [x]]]", 2, err));
     EXPECT_EQ(err, "line 2, column 2: nested deeper than 2 levels of lists and objects");
+    // An escaped backslash ends before the quote: what follows the string counts again.
+    EXPECT_FALSE(CheckJsonDepth(R"({"a": "x\\", "b": [[1]]})", 2, err));
+    EXPECT_EQ(err, "line 1, column 20: nested deeper than 2 levels of lists and objects");
+    EXPECT_TRUE(CheckJsonDepth("[\"[[[\\", 2, err)) << "text that ends inside a string is the parser's to report";
     json doc;
     EXPECT_FALSE(ParseJson("{\"a\": 1e999999}", doc, err));
     EXPECT_FALSE(ParseJson("", doc, err));

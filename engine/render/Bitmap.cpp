@@ -3,6 +3,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/platform/sdl/SdlCalls.h"
 
+#include <dlfcn.h>
 #include <png.h>
 
 #include <cstdio>
@@ -121,10 +122,37 @@ bool LoadImageFile(const std::string &inPath, Bitmap &outImage, std::string *out
     return DecodeImage(bytes, outImage, outError);
 }
 
+namespace {
+
+using PngWrite = decltype(&::png_image_write_to_memory);
+
+// libpng, loaded when the first picture is written (a screenshot), not when the process starts: a
+// headless ride never writes one, and mapping the library (and zlib) cost every start. Kept loaded.
+PngWrite LoadPngWriter(std::string *outError) {
+    static std::string sWhy;
+    static const PngWrite sWrite = [] {
+        void *h = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+        if (!h) {
+            sWhy = std::string("libpng could not be loaded: ") + dlerror();
+            return PngWrite(nullptr);
+        }
+        auto write = reinterpret_cast<PngWrite>(dlsym(h, "png_image_write_to_memory"));
+        if (!write) sWhy = "libpng lacks png_image_write_to_memory";
+        return write;
+    }();
+    if (!sWrite && outError) *outError = sWhy;
+    return sWrite;
+}
+
+} // namespace
+
 bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::string *outError) {
     outBytes.clear();
     if (inImage.IsEmpty() || inImage.pixels.size() != size_t(inImage.width) * size_t(inImage.height) * 4)
         return Fail(outError, "image is empty or its pixel buffer does not match its size");
+    std::string why;
+    const PngWrite write = LoadPngWriter(&why);
+    if (!write) return Fail(outError, "PNG encoding failed: " + why);
 
     png_image img;
     std::memset(&img, 0, sizeof img);
@@ -133,10 +161,11 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
     img.height = png_uint_32(inImage.height);
     img.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(img, size, 0, inImage.pixels.data(), 0, nullptr))
+    // The size first (no buffer: libpng's png_image_write_get_memory_size), then the picture.
+    if (!write(&img, nullptr, &size, 0, inImage.pixels.data(), 0, nullptr))
         return Fail(outError, std::string("PNG encoding failed: ") + img.message);
     outBytes.resize(size);
-    if (!png_image_write_to_memory(&img, outBytes.data(), &size, 0, inImage.pixels.data(), 0, nullptr)) {
+    if (!write(&img, outBytes.data(), &size, 0, inImage.pixels.data(), 0, nullptr)) {
         outBytes.clear();
         return Fail(outError, std::string("PNG encoding failed: ") + img.message);
     }

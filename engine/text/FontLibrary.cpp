@@ -8,6 +8,8 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 
+#include "engine/text/FontSystemCalls.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -101,6 +103,13 @@ struct FontLibrary::Impl {
 
 FontLibrary::FontLibrary(const FontLibraryDesc &inDesc) : mImpl(std::make_unique<Impl>()) {
     mImpl->useSystemFonts = inDesc.useSystemFonts;
+    std::string why;
+    if (!fontlibs::LoadFreeType(&why)) {
+        // No call into FreeType below this: every face look-up checks `ft` first.
+        Log::Error("{}: text will be drawn as boxes", why);
+        mImpl->useSystemFonts = false;
+        return;
+    }
     if (FT_Init_FreeType(&mImpl->ft) != 0) {
         mImpl->ft = nullptr;
         Log::Error("FreeType failed to start: text will be drawn as boxes");
@@ -108,7 +117,10 @@ FontLibrary::FontLibrary(const FontLibraryDesc &inDesc) : mImpl(std::make_unique
     FT_Bitmap_Init(&mImpl->converted);
     // FcInit reads the configuration once per process; later calls are cheap. FcFini is never called:
     // other parts of the process may share fontconfig's global state.
-    if (mImpl->useSystemFonts && !FcInit()) {
+    if (mImpl->useSystemFonts && !fontlibs::LoadFontconfig(&why)) {
+        Log::Error("{}: only fonts loaded from files are available", why);
+        mImpl->useSystemFonts = false;
+    } else if (mImpl->useSystemFonts && !FcInit()) {
         Log::Error("Font configuration failed to load: only fonts loaded from files are available");
         mImpl->useSystemFonts = false;
     }

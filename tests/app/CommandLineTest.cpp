@@ -247,6 +247,51 @@ TEST(CommandLine, ALevelWithABadFieldIsAContentErrorNotAnEmptyRide) {
     fs::remove_all(content);
 }
 
+TEST(CommandLine, AMissingOrUnreadableLevelFileRefusesItsOwnRideOnly) {
+    // The ride scene names every level; only the one ridden is read, so only its ride is refused.
+    const struct {
+        const char *what;
+        const char *text;  // the file's new text; null: no file at all
+        const char *message;
+    } cases[] = {
+        {"missing", nullptr,
+         "throttle: cannot load scene \"Airport_1\": scenes/Airport_1.json: object 'GameStarter': game_starter.Levels[6]: "
+         "cannot load prefab \"levels/Level_06.json\": file not found"},
+        {"not JSON", "{\"objects\": [",
+         "throttle: cannot load scene \"Airport_1\": scenes/Airport_1.json: object 'GameStarter': game_starter.Levels[6]: "
+         "cannot load prefab \"levels/Level_06.json\": not valid JSON"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path content = Scratch("content");
+        fs::remove_all(content);
+        fs::copy(THROTTLE_CONTENT, content, fs::copy_options::recursive);
+        const fs::path level = content / "levels" / "Level_06.json";
+        fs::remove(level);
+        if (c.text) std::ofstream(level) << c.text;
+        const ChildRun six = Throttle({"--content", content.string(), "--ride", "6", "--autopilot"});
+        EXPECT_EQ(six.exitCode, 2) << six.output;
+        const std::vector<std::string> lines = MessageLines(six.output);
+        ASSERT_EQ(lines.size(), 1u) << six.output;
+        EXPECT_EQ(lines[0].substr(0, std::strlen(c.message)), c.message);
+        const ChildRun one = Throttle({"--content", content.string(), "--ride", "1", "--autopilot"});
+        EXPECT_EQ(one.exitCode, 0) << one.output;
+        EXPECT_NE(one.output.find("level 1: finished in"), std::string::npos) << one.output;
+        fs::remove_all(content);
+    }
+}
+
+TEST(CommandLine, AHeadlessRideLoadsNoWindowFontOrPictureLibraries) {
+    // They are opened when a window, text or a picture first needs them: a headless ride (the level
+    // checker runs hundreds) maps none of them.
+    setenv("LD_DEBUG", "libs", 1);
+    const ChildRun r = Throttle({"--ride", "1", "--autopilot", "--frames", "2"});
+    unsetenv("LD_DEBUG");
+    ASSERT_NE(r.output.find("calling init:"), std::string::npos) << "the loader's report is there to read: " << r.output;
+    for (const char *lib : {"libSDL2", "libfreetype", "libfontconfig", "libpng", "libopenal", "libGL"})
+        EXPECT_EQ(r.output.find(lib), std::string::npos) << lib;
+}
+
 TEST(CommandLine, AReplayWithoutHashesSaysNothingWasCompared) {
     const fs::path rec = Scratch("level2.json");
     ASSERT_EQ(Throttle({"--ride", "2", "--autopilot", "--record", rec.string()}).exitCode, 0);

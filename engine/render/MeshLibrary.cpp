@@ -104,7 +104,8 @@ struct Registry {
     std::set<std::string, std::less<>> checked;
 };
 
-/// Runs the family of a name (under the registry's lock): the mesh, or null and why.
+/// Runs the family of a name (under the registry's lock): the mesh, or null and why. What else the
+/// family made is cached too.
 std::shared_ptr<const MeshData> Answer(Registry &r, std::string_view inName, bool inCheckOnly, std::string *outError) {
     MeshNameArgs args{SplitName(inName)};
     args.checkOnly = inCheckOnly;
@@ -116,6 +117,9 @@ std::shared_ptr<const MeshData> Answer(Registry &r, std::string_view inName, boo
     std::shared_ptr<const MeshData> mesh = family->second(args);
     if (mesh && !args.error.empty()) mesh = nullptr;
     if (!mesh && outError) *outError = args.error.empty() ? "cannot build \"" + std::string(inName) + "\"" : args.error;
+    if (mesh && !inCheckOnly)
+        for (auto &[name, other] : args.alsoMade)
+            if (other && name != inName && r.cache.emplace(name, std::move(other)).second) r.checked.erase(name);
     return mesh;
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng::MeshLibrary {
@@ -35,6 +36,9 @@ struct MeshNameArgs {
     std::string error;
     /// Set while the name is only checked (Check): Make then builds nothing.
     bool checkOnly = false;
+    /// Other names' meshes the family made on the way (a model's other parts), kept by the library
+    /// so that asking for them builds nothing again.
+    std::vector<std::pair<std::string, std::shared_ptr<const MeshData>>> alsoMade;
 
     size_t Count() const { return parts.size(); }
     std::string_view PartAt(size_t inIndex) const { return inIndex < parts.size() ? parts[inIndex] : std::string_view{}; }

@@ -133,10 +133,17 @@ std::shared_ptr<const MeshData> Character(MeshNameArgs &a) {
     }
     return a.Make([&] {
         const CharacterScheme s = CharacterScheme::Preset(scheme - 1);
-        const eng::Model built = model == "bike" ? BuildBike(s) : BuildRider(s);
+        eng::Model built = model == "bike" ? BuildBike(s) : BuildRider(s);
         if (whole) return built.Merged();
-        const eng::ModelPart *p = built.Find(part);
-        return p ? p->mesh : MeshData{};  // HasPart and the builders name the same parts (ModelsTest)
+        // The model is built whole for one part: the others are handed to the library with it, so
+        // drawing a bike builds it once, not once per part.
+        MeshData wanted;
+        for (eng::ModelPart &p : built.parts) {
+            if (p.name == part) wanted = p.mesh;
+            a.alsoMade.emplace_back(std::string(model) + ":" + std::string(a.PartAt(1)) + ":" + p.name,
+                                    std::make_shared<const MeshData>(std::move(p.mesh)));
+        }
+        return wanted;  // HasPart and the builders name the same parts (ModelsTest)
     });
 }
 

@@ -116,6 +116,41 @@ std::shared_ptr<const MeshData> Refusing(MeshLibrary::MeshNameArgs &a) {
     return nullptr;
 }
 
+int sPairBuilds = 0;
+
+// One build makes both halves of a pair: "pair:left" and "pair:right".
+std::shared_ptr<const MeshData> Pair(MeshLibrary::MeshNameArgs &a) {
+    const std::string_view side = a.PartAt(1);
+    if (side != "left" && side != "right") a.error = "no side \"" + std::string(side) + "\"";
+    return a.Make([&] {
+        ++sPairBuilds;
+        MeshBuilder left, right;
+        left.Box({-1, 0, 0}, {1, 1, 1}, Color::White());
+        right.Box({1, 0, 0}, {1, 1, 1}, Color::White());
+        MeshData l = left.Take(), r = right.Take();
+        MeshData wanted = side == "left" ? l : r;
+        a.alsoMade.emplace_back("pair:left", std::make_shared<const MeshData>(std::move(l)));
+        a.alsoMade.emplace_back("pair:right", std::make_shared<const MeshData>(std::move(r)));
+        return wanted;
+    });
+}
+
+TEST(MeshLibrary, MeshesAFamilyMadeOnTheWayAreKeptUnderTheirNames) {
+    MeshLibrary::RegisterFamily("pair", &Pair);
+    sPairBuilds = 0;
+    EXPECT_TRUE(MeshLibrary::Check("pair:right"));
+    auto left = MeshLibrary::Get("pair:left");
+    ASSERT_NE(left, nullptr);
+    auto right = MeshLibrary::Get("pair:right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(sPairBuilds, 1) << "the other half came with the first";
+    EXPECT_LT(left->ComputeBounds().max.x, 0.0f);
+    EXPECT_GT(right->ComputeBounds().min.x, 0.0f) << "each name has its own half";
+    EXPECT_TRUE(MeshLibrary::Check("pair:left"));
+    EXPECT_FALSE(MeshLibrary::Check("pair:middle"));
+    EXPECT_EQ(sPairBuilds, 1);
+}
+
 TEST(MeshLibrary, CheckingANameAnswersAsGetWouldAndBuildsNothing) {
     MeshLibrary::RegisterFamily("counted", &Counted);
     sCountedBuilds = 0;

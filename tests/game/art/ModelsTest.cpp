@@ -166,6 +166,25 @@ TEST(Characters, ThePartNamesKnownWithoutBuildingAreThePartsBuilt) {
     EXPECT_TRUE(HasPart("rider", "torso"));
 }
 
+TEST(MeshFamilies, EachPartOfAModelIsThatPartWhicheverWasAskedForFirst) {
+    // Asking for one part builds the whole model and keeps its other parts: each must be its own.
+    RegisterArt();
+    const CharacterScheme s = CharacterScheme::Preset(1);
+    for (const auto &[kind, model] : {std::pair<std::string_view, Model>{"bike", BuildBike(s)}, {"rider", BuildRider(s)}}) {
+        for (const ModelPart &p : model.parts) {
+            const std::string name = std::string(kind) + ":2:" + p.name;
+            std::string error;
+            auto mesh = MeshLibrary::Get(name, &error);
+            ASSERT_NE(mesh, nullptr) << name << ": " << error;
+            EXPECT_EQ(mesh->indices, p.mesh.indices) << name;
+            ASSERT_EQ(mesh->vertices.size(), p.mesh.vertices.size()) << name;
+            EXPECT_TRUE(std::equal(mesh->vertices.begin(), mesh->vertices.end(), p.mesh.vertices.begin(),
+                                   [](const Vertex &x, const Vertex &y) { return x.position == y.position && x.color == y.color; }))
+                << name;
+        }
+    }
+}
+
 TEST(MeshFamilies, SceneNamesOfTheGamesModelsResolveAndBadOnesSayWhy) {
     RegisterArt();
     for (const char *name : {"cone", "barrel:#d9482b", "crate:0.8", "pine:6:11", "roundtree:5", "rock:1.4", "fence:8",

@@ -239,9 +239,12 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 }
 
 KeyValueStore::KeyValueStore(std::filesystem::path inPath, std::unique_ptr<Backend> inBackend, StoreStatus inStatus)
-    : mPath(std::move(inPath)), mBackend(std::move(inBackend)), mStatus(inStatus) {}
+    : mPath(std::move(inPath)), mBackend(std::move(inBackend)), mStatus(inStatus) {
+    ++sChangeCount;
+}
 
 KeyValueStore::~KeyValueStore() {
+    ++sChangeCount;
     if (!HasPendingChanges()) return;
     // Last chance for changes kept in memory: the folder may have become writable since the last try.
     if (!mBackend) TryReopen(true);
@@ -299,6 +302,7 @@ int KeyValueStore::ReadRows(sqlite3 *inDb, int &outSkipped) {
         }
         // emplace keeps an entry already held: after a reopen, what this session changed wins.
         mMap.emplace(std::string(ColumnText(s, 0)), std::move(e));
+        ++sChangeCount;
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -633,6 +637,7 @@ KeyValueStore::Entry *KeyValueStore::PrepareWrite(std::string_view inKey, ValueK
         e.s.clear();
     }
     MarkDirty(*it);
+    ++sChangeCount;
     return &e;
 }
 
@@ -661,6 +666,7 @@ void KeyValueStore::DeleteKey(std::string_view inKey) {
     it->second.s.clear();
     ++mTombstones;
     MarkDirty(*it);
+    ++sChangeCount;
 }
 
 void KeyValueStore::DeleteAll() {
@@ -668,6 +674,7 @@ void KeyValueStore::DeleteAll() {
     mDirty.clear();
     mTombstones = 0;
     mClearPending = true;
+    ++sChangeCount;
 }
 
 bool KeyValueStore::Commit() {

@@ -115,6 +115,10 @@ public:
     }
     const std::filesystem::path &Path() const { return mPath; }
     size_t KeyCount() const { return mMap.size() - mTombstones; }
+    /// Goes up whenever what any store holds may have changed (a write that changed a value, a
+    /// deletion, rows read from the file, a store made or closed): a reader that checks a key every
+    /// frame reads it again only when this moved.
+    static uint64_t ChangeCount() { return sChangeCount; }
 
 private:
     struct Backend;
@@ -156,6 +160,8 @@ private:
     // Finds or creates the entry for a write; returns null when the write would change nothing.
     Entry *PrepareWrite(std::string_view inKey, ValueKind inKind);
     void MarkDirty(Map::value_type &ioItem);
+
+    static inline uint64_t sChangeCount = 0; // the store lives on the main thread
 
     std::filesystem::path mPath;
     std::unique_ptr<Backend> mBackend; // null when memory-only

@@ -47,6 +47,7 @@ void Save() {
     if (sStore) sStore->Commit();
 }
 KeyValueStore *Store() { return sStore; }
+uint64_t ChangeCount() { return KeyValueStore::ChangeCount(); }
 } // namespace PlayerPrefs
 
 StorageSystem::StorageSystem(std::unique_ptr<KeyValueStore> inStore) : mStore(std::move(inStore)) {

@@ -35,6 +35,8 @@ void DeleteAll();
 /// Commits now instead of at the end of the frame.
 void Save();
 KeyValueStore *Store();
+/// Moves whenever what a read could return may have changed (see KeyValueStore::ChangeCount).
+uint64_t ChangeCount();
 } // namespace PlayerPrefs
 
 /// Owns the store for the Engine; PlayerPrefs talks to the store of the live StorageSystem. While the

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/storage/PlayerPrefs.h"
 
 using namespace eng;
 
@@ -25,8 +26,11 @@ void music_sound_on_off::Awake() {
 void music_sound_on_off::Follow() {
     AudioSource *s = mSource.Get();
     if (!s) return;
-    const bool muted = Prefs::GetString(isMusic ? Keys::Music : Keys::Sound) == Keys::kMuted;
-    if (s->mute != muted) s->SetMute(muted);
+    if (const uint64_t seen = eng::PlayerPrefs::ChangeCount(); seen != mPrefsSeen) {
+        mMuted = Prefs::GetString(isMusic ? Keys::Music : Keys::Sound) == Keys::kMuted;
+        mPrefsSeen = seen;
+    }
+    if (s->mute != mMuted) s->SetMute(mMuted);
     const float level = isMusic ? GameManager1::music_volume : GameManager1::sound_volume;
     const float volume = Clamp01(mSceneVolume * GameManager1::Gain(level));
     if (s->volume != volume) s->SetVolume(volume);

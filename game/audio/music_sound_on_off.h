@@ -32,4 +32,7 @@ private:
     eng::Ref<eng::AudioSource> mSource;
     /// The source's volume as the scene set it, before any level was applied.
     float mSceneVolume = 1.0f;
+    /// The switch as last read, and the store's change count then (read again only when it moved).
+    bool mMuted = false;
+    uint64_t mPrefsSeen = ~0ull;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <variant>
 
@@ -342,4 +343,34 @@ TEST_F(KeyValueStoreTest, KindsAndKeyNamesAreReportedAsStored) {
     s->KeyNames(names);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"coins", "music", "volume"}));
+}
+
+// Readers that look at a key every frame (the sound switches) read it again only when the change count
+// moved, so every way a value can change must move it, and reads and writes that change nothing not.
+TEST(KeyValueStoreInMemory, TheChangeCountMovesExactlyWhenAValueMayHaveChanged) {
+    auto store = KeyValueStore::OpenInMemory();
+    store->SetString("Music", "no");
+    struct Step {
+        const char *what;
+        std::function<void(KeyValueStore &)> op;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"a read", [](KeyValueStore &s) { (void)s.GetString("Music"); }, false},
+        {"the same text again", [](KeyValueStore &s) { s.SetString("Music", "no"); }, false},
+        {"another text", [](KeyValueStore &s) { s.SetString("Music", "yes"); }, true},
+        {"another kind", [](KeyValueStore &s) { s.SetInt("Music", 1); }, true},
+        {"a commit", [](KeyValueStore &s) { s.Commit(); }, false},
+        {"a deletion", [](KeyValueStore &s) { s.DeleteKey("Music"); }, true},
+        {"deleting an absent key", [](KeyValueStore &s) { s.DeleteKey("Music"); }, false},
+        {"deleting everything", [](KeyValueStore &s) { s.DeleteAll(); }, true},
+    };
+    for (const Step &step : steps) {
+        const uint64_t before = KeyValueStore::ChangeCount();
+        step.op(*store);
+        EXPECT_EQ(KeyValueStore::ChangeCount() != before, step.moves) << step.what;
+    }
+    const uint64_t before = KeyValueStore::ChangeCount();
+    store.reset();
+    EXPECT_NE(KeyValueStore::ChangeCount(), before) << "a store closed";
 }

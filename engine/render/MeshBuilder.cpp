@@ -349,6 +349,11 @@ void MeshBuilder::Append(const MeshData &inMesh) {
     }
 }
 
+void MeshBuilder::Reserve(size_t inTriangles) {
+    mMesh.vertices.reserve(mMesh.vertices.size() + inTriangles * 3);
+    mMesh.indices.reserve(mMesh.indices.size() + inTriangles * 3);
+}
+
 MeshData MeshBuilder::Take() {
     MeshData out = std::move(mMesh);
     mMesh = {};
@@ -392,6 +397,10 @@ MeshData BuildTrack(const TrackDesc &inDesc) {
     const float lip = std::min(inDesc.edgeWidth, (z3 - z0) * 0.3f);
     const float z1 = z0 + lip, z2 = z3 - lip;
     const int n = int(pts.size());
+    const int rows = std::max(2, inDesc.sideRows + 2);
+    // Per piece: the three lanes (6 triangles), the front grid (2 a row gap), the back and the
+    // underside (4); the two end caps 4 each. Degenerate faces are skipped, so this is an upper bound.
+    mb.Reserve(size_t(n - 1) * size_t(6 + 2 * (rows - 1) + 4) + 8);
 
     // Riding surface in three lanes: lip, surface, lip.
     for (int i = 0; i + 1 < n; ++i) {
@@ -406,7 +415,6 @@ MeshData BuildTrack(const TrackDesc &inDesc) {
 
     // Front face: a grid hanging from the profile; inner points wander so the
     // dirt reads as rock facets. End columns stay flat to meet the end caps.
-    const int rows = std::max(2, inDesc.sideRows + 2);
     std::vector<Vec3> grid(size_t(n) * size_t(rows));
     for (int i = 0; i < n; ++i) {
         const float top = pts[i].y;

@@ -75,6 +75,10 @@ public:
     /// Appends a finished mesh through the current transform.
     void Append(const MeshData &inMesh);
 
+    /// Room for inTriangles more triangles: a builder that knows its size up front (the track) keeps
+    /// no spare capacity and makes no copies while it grows.
+    void Reserve(size_t inTriangles);
+
     const MeshData &Data() const { return mMesh; }
     /// Hands over the mesh and starts a new one (transform is kept).
     MeshData Take();

@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <dlfcn.h>
 
@@ -293,7 +294,10 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) 
         outWhy = "no OpenAL output device could be opened";
         return nullptr;
     }
-    st->context = alcCreateContext(st->device, nullptr);
+    // No effect sends: nothing here uses EFX, and OpenAL Soft sizes every one of its (at least 256)
+    // voices for the sends a context may use: 0.8 MB less than its default of 2.
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    st->context = alcCreateContext(st->device, attributes);
     if (!st->context || !alcMakeContextCurrent(st->context)) {
         outWhy = "the OpenAL device gave no context";
         return nullptr;

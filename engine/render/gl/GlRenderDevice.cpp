@@ -101,18 +101,24 @@ public:
         outImage.width = w;
         outImage.height = h;
         outImage.pixels.resize(size_t(w) * size_t(h) * 4);
-        std::vector<uint8_t> raw(outImage.pixels.size());
         mGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
         mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);  // the finished picture, UI included
-        mGl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        mGl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, outImage.pixels.data());
         if (mGl.GetError() != GL_NO_ERROR) {
             outImage = {};
             return false;
         }
-        // GL rows start at the bottom; images start at the top. The window is
-        // opaque, whatever the blended alpha says.
+        // GL rows start at the bottom; images start at the top. Flipped in place, one row at a time: a
+        // second copy of the window would be the largest allocation of a ride (3.7 MB at 1280x720).
+        // The window is opaque, whatever the blended alpha says.
         const size_t row = size_t(w) * 4;
-        for (int y = 0; y < h; ++y) std::memcpy(&outImage.pixels[size_t(y) * row], &raw[size_t(h - 1 - y) * row], row);
+        std::vector<uint8_t> spare(row);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t *top = &outImage.pixels[size_t(y) * row], *bottom = &outImage.pixels[size_t(h - 1 - y) * row];
+            std::memcpy(spare.data(), top, row);
+            std::memcpy(top, bottom, row);
+            std::memcpy(bottom, spare.data(), row);
+        }
         for (size_t i = 3; i < outImage.pixels.size(); i += 4) outImage.pixels[i] = 255;
         return true;
     }
@@ -273,16 +279,37 @@ private:
     }
 
     bool OnCreateShader(uint32_t inSlot, const ShaderDesc &inDesc, std::string *outError) override {
-        if (!BuildProgram(SlotOf(mPrograms, inSlot), inDesc, "", outError)) return false;
         GlProgram &variant = SlotOf(mVariants, inSlot);
         if (variant.id) mGl.DeleteProgram(variant.id);
         variant = {};
-        if (inDesc.untexturedVariant && !BuildProgram(variant, inDesc, "#define NO_TEXTURE 1\n", outError)) {
-            mGl.DeleteProgram(mPrograms[inSlot].id);
-            mPrograms[inSlot] = {};
-            return false;
-        }
+        SlotOf(mDeferred, inSlot).reset();
+        if (!inDesc.untexturedVariant) return BuildProgram(SlotOf(mPrograms, inSlot), inDesc, "", outError);
+        // Nearly every draw of a shader with an untextured build is untextured (a whole ride is): the
+        // textured build is made at its first draw. Each linked program costs the driver about 1 MB
+        // (llvmpipe) however rarely it is drawn. Both builds share their source, so one that compiled
+        // says the other will.
+        if (!BuildProgram(variant, inDesc, "#define NO_TEXTURE 1\n", outError)) return false;
+        SlotOf(mPrograms, inSlot) = {};
+        mDeferred[inSlot] = std::make_unique<ShaderDesc>(inDesc);
         return true;
+    }
+
+    /// The program a draw with inShader uses: the untextured build for untextured draws where there
+    /// is one; the textured build made now when it was put off and this is its first draw.
+    GlProgram &ProgramFor(uint32_t inShader, bool inTextured) {
+        GlProgram &full = mPrograms[inShader];
+        const bool hasVariant = inShader < mVariants.size() && mVariants[inShader].id;
+        if (hasVariant && !inTextured) return mVariants[inShader];
+        if (!full.id && inShader < mDeferred.size() && mDeferred[inShader]) {
+            std::string why;
+            const std::unique_ptr<ShaderDesc> desc = std::move(mDeferred[inShader]);
+            mBoundProgram = nullptr;
+            if (!BuildProgram(full, *desc, "", &why)) {
+                Log::Warning("Render: shader '{}' with a texture did not build ({}); drawn without it", desc->name, why);
+                full = {};
+            }
+        }
+        return full.id || !hasVariant ? full : mVariants[inShader];
     }
 
     bool BuildProgram(GlProgram &outProgram, const ShaderDesc &inDesc, const char *inDefines, std::string *outError) {
@@ -356,6 +383,7 @@ private:
     }
 
     void OnDestroyShader(uint32_t inSlot) override {
+        if (inSlot < mDeferred.size()) mDeferred[inSlot].reset();
         mGl.DeleteProgram(mPrograms[inSlot].id);
         mPrograms[inSlot] = {};
         if (inSlot < mVariants.size() && mVariants[inSlot].id) {
@@ -601,9 +629,7 @@ private:
     void DrawList(std::span<const DrawItem> inItems, const FramePacket &inFrame) {
         for (const DrawItem &d : inItems) {
             // Untextured draws (nearly all) use the variant without the texture read where there is one.
-            GlProgram *program = &mPrograms[d.shader];
-            if (d.texture == inFrame.whiteTexture && d.shader < mVariants.size() && mVariants[d.shader].id)
-                program = &mVariants[d.shader];
+            GlProgram *program = &ProgramFor(d.shader, d.texture != inFrame.whiteTexture);
             UseProgram(*program, inFrame);
             ApplyMaterial(d);
             GlProgram &p = *program;
@@ -733,6 +759,8 @@ private:
     std::vector<GlTexture> mTextures;
     std::vector<GlProgram> mPrograms;
     std::vector<GlProgram> mVariants;  ///< by shader slot: the NO_TEXTURE build, where there is one
+    /// By shader slot: the source of a textured build put off until its first draw.
+    std::vector<std::unique_ptr<ShaderDesc>> mDeferred;
     GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;
     std::string mRenderer;
     GLint mMaxSamples = 0;

@@ -270,6 +270,52 @@ TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, m.color, 4);
 }
 
+TEST_F(GlRenderDevice, ABuiltinShaderDrawsTexturedAndUntexturedInOneFrameFromAFreshDevice) {
+    // A fresh device has drawn nothing: its first textured draw of the lit shader comes between
+    // untextured ones, in the same frame, and must get the frame's light and its texture all the same.
+    const PixelSize px = sWindow->DrawableSize();
+    std::string error;
+    auto fresh = CreateGlRenderDevice({Window::GetGlProcAddress, sWindow->Profile() == GlProfile::Es30, px.width, px.height},
+                                      &error);
+    ASSERT_NE(fresh, nullptr) << error;
+    fresh->SetAntiAliasing(AntiAliasing::Off);
+    fresh->SetEnvironment(Device().GetEnvironment());
+    const uint8_t texel[] = {64, 255, 128, 255};
+    TextureHandle tex = fresh->CreateTexture({1, 1, TextureFormat::Rgba8, TextureFilter::Nearest}, texel);
+    MeshHandle box = fresh->CreateMesh(PlainBox({1, 1, 1}, Color(0.5f, 0.5f, 0.5f)));
+    MeshHandle quad = fresh->CreateMesh(FacingQuad(0.5f));
+    ASSERT_FALSE(tex.IsNull() || box.IsNull() || quad.IsNull());
+    Material plain;
+    Material textured;
+    textured.texture = tex;
+    const Color dimmed(0.5f, 0.5f, 0.5f);
+    Environment e = Device().GetEnvironment();
+    for (const Color light : {Color::White(), dimmed}) {
+        SCOPED_TRACE(light.r);
+        e.lightColor = light;
+        fresh->SetEnvironment(e);
+        ClearDesc clear;
+        clear.sky = false;
+        clear.color = Color::Black();
+        fresh->BeginFrame(FrontCamera(), clear);
+        fresh->Draw(box, plain, Mat4::Translation({-1.5f, 0, 0}));
+        fresh->Draw(quad, textured, Mat4::Translation({1.5f, 0, 0}));
+        fresh->Draw(box, plain, Mat4::Translation({0, 1.5f, 0}));
+        fresh->EndFrame();
+        Bitmap img;
+        ASSERT_TRUE(fresh->ReadPixels(img));
+        const int cx = kWidth / 2, cy = kHeight / 2, off = 78;  // 1.5 m at 5 m is 78 pixels
+        const float f = light.r;
+        EXPECT_PIXEL_NEAR(img, cx - off, cy, Color(0.5f * f, 0.5f * f, 0.5f * f), 4) << "untextured, before";
+        EXPECT_PIXEL_NEAR(img, cx + off, cy, Color(64 / 255.0f * f, f, 128 / 255.0f * f), 4) << "textured";
+        EXPECT_PIXEL_NEAR(img, cx, cy - off, Color(0.5f * f, 0.5f * f, 0.5f * f), 4) << "untextured, after";
+        EXPECT_PIXEL_NEAR(img, cx, cy, Color::Black(), 1);
+    }
+    fresh->DestroyMesh(box);
+    fresh->DestroyMesh(quad);
+    fresh->DestroyTexture(tex);
+}
+
 TEST_F(GlRenderDevice, ASecondDeviceOnTheContextReleasesItsResources) {
     const PixelSize px = sWindow->DrawableSize();
     std::string error;

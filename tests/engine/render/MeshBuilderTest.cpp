@@ -143,6 +143,21 @@ TEST(TrackBuilder, ExtrudesTheProfileDownToTheFloor) {
     EXPECT_GT(top, 0);
 }
 
+TEST(TrackBuilder, HoldsNoSpareRoomAfterItIsBuilt) {
+    // A level's track is the largest mesh of a ride and stays in memory while it is drawn: room a
+    // growing vector doubled into would be kept for nothing (up to as much again as the mesh).
+    for (int rows : {0, 4, 9}) {
+        SCOPED_TRACE(rows);
+        TrackDesc d;
+        d.sideRows = rows;
+        d.profile = {{-40, 0}, {0, 3}, {7, 3}, {30, -2}, {31, 6}, {90, 1}};
+        const MeshData m = BuildTrack(d);
+        ASSERT_FALSE(m.IsEmpty());
+        EXPECT_EQ(m.vertices.capacity(), m.vertices.size());
+        EXPECT_EQ(m.indices.capacity(), m.indices.size());
+    }
+}
+
 TEST(TrackBuilder, DegenerateProfilesGiveEmptyMeshes) {
     TrackDesc d;
     d.profile = {{0, 0}};

@@ -38,9 +38,17 @@ public:
     bool unlit = false;
 
     void SetMesh(std::shared_ptr<const MeshData> inMesh);
-    /// A mesh made by inMake the first time it is asked for (meshData()): a run that never draws (a
-    /// headless ride, the level checker) never makes it.
+    /// A mesh made by inMake when it is first drawn: a run that never draws (a headless ride, the
+    /// level checker) never makes it. The renderer keeps no CPU copy of a made mesh once it is on the
+    /// GPU (a level's track is the largest mesh of a ride): it is made again only if its GPU copy was
+    /// dropped (not drawn for a while). meshData() makes it once and keeps it, for other callers.
     void SetMeshMaker(std::function<MeshData()> inMake);
+    /// True while the mesh to draw comes from a maker (not replaced by `mesh` or SetMesh since).
+    bool HasMeshMaker() const { return mMake && mResolvedPath == mesh.path; }
+    /// Runs the maker (HasMeshMaker() must hold); nothing is kept.
+    MeshData MakeMesh() const { return mMake(); }
+    /// Tells one maker from another, also across renderers made at the same address.
+    uint64_t makerStamp() const { return mMakerStamp; }
     /// The mesh to draw (resolved from `mesh` on first use), or null.
     const std::shared_ptr<const MeshData> &meshData() const;
     /// Grows whenever the mesh changes, so the renderer knows when to upload again.
@@ -54,6 +62,7 @@ private:
     mutable std::function<MeshData()> mMake;
     mutable std::string mResolvedPath;
     uint64_t mVersion = 1;
+    uint64_t mMakerStamp = 0;
 };
 
 /// The directional light (the sun). The first enabled one lights the scene.

@@ -101,8 +101,10 @@ void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> inMesh) {
 }
 
 void MeshRenderer::SetMeshMaker(std::function<MeshData()> inMake) {
+    static uint64_t sMakers = 0;
     mData = nullptr;
     mMake = std::move(inMake);
+    mMakerStamp = ++sMakers;
     mResolvedPath = mesh.path;
     ++mVersion;
 }

@@ -68,6 +68,16 @@ struct RenderSystem::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<const MeshData *, GpuMesh> meshes;
+    /// Meshes renderers make (SetMeshMaker), by renderer: only their GPU copy is kept. The stamp tells
+    /// a renderer's maker from a later one's (or from another renderer made at the same address).
+    struct MadeMesh {
+        uint64_t stamp = 0;
+        MeshHandle handle;
+        uint32_t triangles = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<const MeshRenderer *, MadeMesh> made;
+    std::vector<const MeshRenderer *> evictMade;
     struct CachedMaterial {
         std::unique_ptr<Material> material;  // stable address: the device keeps it until EndFrame
         uint64_t lastUsed = 0;
@@ -102,6 +112,26 @@ struct RenderSystem::Impl {
             m.handle = inDevice.CreateMesh(*inData);
             ++ioUploads;
             if (m.handle.IsNull()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", inData->TriangleCount());
+        }
+        m.lastUsed = frame;
+        return m.handle;
+    }
+
+    /// The GPU mesh of a renderer whose mesh comes from a maker, made and uploaded when first drawn
+    /// (or when its maker changed, or after it was dropped); the made mesh itself is freed at once.
+    MeshHandle MadeMeshFor(RenderDevice &inDevice, const MeshRenderer &inRenderer, uint32_t &ioUploads) {
+        MadeMesh &m = made[&inRenderer];
+        if (m.stamp != inRenderer.makerStamp()) {
+            if (!m.handle.IsNull()) inDevice.DestroyMesh(m.handle);
+            m = {};
+            m.stamp = inRenderer.makerStamp();
+            const MeshData data = inRenderer.MakeMesh();
+            m.triangles = uint32_t(data.TriangleCount());
+            if (!data.IsEmpty()) {
+                m.handle = inDevice.CreateMesh(data);
+                ++ioUploads;
+                if (m.handle.IsNull()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", m.triangles);
+            }
         }
         m.lastUsed = frame;
         return m.handle;
@@ -167,6 +197,9 @@ void RenderSystem::Shutdown() {
     if (!mImpl) return;
     for (auto &[ptr, m] : mImpl->meshes) mDevice->DestroyMesh(m.handle);
     mImpl->meshes.clear();
+    for (auto &[renderer, m] : mImpl->made)
+        if (!m.handle.IsNull()) mDevice->DestroyMesh(m.handle);
+    mImpl->made.clear();
 }
 
 void RenderSystem::RequestScreenshot(std::string inPath) { mScreenshotPath = std::move(inPath); }
@@ -240,9 +273,14 @@ void RenderSystem::Render(float inAlpha) {
         const GroundProbe *ground = engine ? engine->GetSystem<GroundProbe>() : nullptr;
         for (MeshRenderer *r : m.renderers.InOrder()) {
             if (!r->isActiveAndEnabled()) continue;
-            const std::shared_ptr<const MeshData> &data = r->meshData();
-            if (!data || data->IsEmpty()) continue;
-            const MeshHandle h = m.MeshFor(d, data, mStats.uploads);
+            MeshHandle h;
+            if (r->HasMeshMaker()) {
+                h = m.MadeMeshFor(d, *r, mStats.uploads);
+            } else {
+                const std::shared_ptr<const MeshData> &data = r->meshData();
+                if (!data || data->IsEmpty()) continue;
+                h = m.MeshFor(d, data, mStats.uploads);
+            }
             if (h.IsNull()) continue;
             Transform *t = r->transform();
             Mat4 world = t->localToWorldMatrix();
@@ -287,7 +325,14 @@ void RenderSystem::Render(float inAlpha) {
         d.DestroyMesh(m.meshes[p].handle);
         m.meshes.erase(p);
     }
-    mStats.cachedMeshes = uint32_t(m.meshes.size());
+    m.evictMade.clear();
+    for (auto &[renderer, g] : m.made)
+        if (m.frame - g.lastUsed > kEvictFrames) m.evictMade.push_back(renderer);
+    for (const MeshRenderer *r : m.evictMade) {
+        if (!m.made[r].handle.IsNull()) d.DestroyMesh(m.made[r].handle);
+        m.made.erase(r);
+    }
+    mStats.cachedMeshes = uint32_t(m.meshes.size() + m.made.size());
     // A colour animated every frame would otherwise leave one material per shade behind.
     m.evictMaterials.clear();
     for (auto &[key, c] : m.materials)

@@ -13,7 +13,9 @@
 // - global shader values: everything set through Shader::SetGlobal* is handed to the device.
 // - meshes: every active, enabled MeshRenderer with a mesh. Meshes are uploaded on first use and
 //   cached per MeshData (a renderer that swaps its mesh uploads the new one); a cached mesh no
-//   renderer used for kEvictFrames frames is freed. Materials are shared per colour and lighting and
+//   renderer used for kEvictFrames frames is freed. A mesh a renderer makes (SetMeshMaker: the
+//   track) is cached per renderer and maker instead, and only on the GPU: the made copy is freed
+//   after the upload, and made again if the GPU copy was freed. Materials are shared per colour and lighting and
 //   dropped the same way, so an animated colour leaves nothing behind.
 // - interpolation: an object under a Rigidbody (itself or the nearest ancestor) is drawn where the
 //   body is between its last two physics steps: its world matrix is moved by the body's

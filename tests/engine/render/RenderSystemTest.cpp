@@ -365,6 +365,48 @@ TEST_F(RenderSystemNull, AMeshMakerRunsOnceWhenFirstDrawn) {
     EXPECT_EQ(MeshDraws().size(), 2u);
 }
 
+// A made mesh (the track) lives only on the GPU: the renderer can make it again whenever that copy
+// is gone, so nothing else holds it. A new maker replaces the old GPU copy at once.
+TEST_F(RenderSystemNull, AMadeMeshIsMadeAgainOnlyAfterItsGpuCopyWasFreed) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "Track", "components": [{"type": "MeshRenderer"}]})"}));
+    auto *r = Obj("Track")->GetComponent<MeshRenderer>();
+    const uint32_t live = mNull->LiveMeshes();
+    int made = 0;
+    r->SetMeshMaker([&] {
+        ++made;
+        return *MeshLibrary::Get("box:2:1:1");
+    });
+    Step(5);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(MeshDraws().size(), 1u);
+    EXPECT_EQ(mNull->LiveMeshes(), live + 1);
+
+    r->SetEnabled(false);
+    Step(int(RenderSystem::kEvictFrames) + 2);
+    EXPECT_EQ(mNull->LiveMeshes(), live) << "not drawn for a while: the GPU copy is freed";
+    EXPECT_EQ(mRender->LastFrame().cachedMeshes, 0u);
+    r->SetEnabled(true);
+    Step(3);
+    EXPECT_EQ(made, 2) << "made again for its next draw, once";
+    EXPECT_EQ(MeshDraws().size(), 1u);
+
+    int spheres = 0;
+    r->SetMeshMaker([&] {
+        ++spheres;
+        return *MeshLibrary::Get("sphere:0.5");
+    });
+    Step(2);
+    EXPECT_EQ(spheres, 1);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(mNull->LiveMeshes(), live + 1) << "the first maker's mesh is freed when the second one's arrives";
+    ASSERT_EQ(MeshDraws().size(), 1u);
+
+    r->SetMesh(MeshLibrary::Get("box:1:1:1"));
+    Step();
+    EXPECT_EQ(spheres, 1) << "a mesh set in code takes over from the maker";
+    EXPECT_EQ(MeshDraws().size(), 1u);
+}
+
 class HeadlessMeshes : public test::GameFixture {};
 
 TEST_F(HeadlessMeshes, AMeshMakerNeverRunsWithoutARenderer) {

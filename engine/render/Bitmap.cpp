@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -171,6 +172,76 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
     }
     outBytes.resize(size);
     return true;
+}
+
+namespace {
+
+struct PngSink {
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+
+void PngWrite(png_structp inPng, png_bytep inData, png_size_t inSize) {
+    auto *sink = static_cast<PngSink *>(png_get_io_ptr(inPng));
+    bool full = false;
+    try {
+        sink->bytes.insert(sink->bytes.end(), inData, inData + inSize);
+    } catch (const std::bad_alloc &) {
+        full = true;
+    }
+    if (full) png_error(inPng, "out of memory");  // outside the handler: it jumps
+}
+void PngFlush(png_structp) {}
+[[noreturn]] void PngError(png_structp inPng, png_const_charp inMessage) {
+    static_cast<PngSink *>(png_get_error_ptr(inPng))->error = inMessage ? inMessage : "libpng error";
+    png_longjmp(inPng, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+/// Rows from inRows into a PNG in inSink. Nothing with a destructor lives between the setjmp and the
+/// calls that may jump back to it.
+bool EncodeRows(int inWidth, int inHeight, const PixelRowSource &inRows, std::vector<uint8_t> &ioBand,
+                PngSink &ioSink) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ioSink, PngError, PngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    volatile bool ok = false;  // read after a jump back
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_write_fn(png, &ioSink, PngWrite, PngFlush);
+        png_set_IHDR(png, info, png_uint_32(inWidth), png_uint_32(inHeight), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        const size_t row = size_t(inWidth) * 4;
+        const int band = int(ioBand.size() / row);
+        ok = true;
+        for (int y = 0; ok && y < inHeight; y += band) {
+            const int n = std::min(band, inHeight - y);
+            ok = inRows(y, n, ioBand.data());
+            for (int i = 0; ok && i < n; ++i) png_write_row(png, &ioBand[size_t(i) * row]);
+        }
+        if (ok) png_write_end(png, info);
+        else ioSink.error = "no pixels to read";
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return ok;
+}
+
+} // namespace
+
+bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const PixelRowSource &inRows,
+                 std::string *outError) {
+    if (inWidth <= 0 || inHeight <= 0 || inWidth > kMaxImageSide || inHeight > kMaxImageSide)
+        return Fail(outError, "picture size " + std::to_string(inWidth) + "x" + std::to_string(inHeight) +
+                                  " is out of range");
+    // 64 rows at a time: a quarter of a megabyte for a 1280-wide window instead of all of it.
+    std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(64, inHeight)));
+    PngSink sink;
+    if (!EncodeRows(inWidth, inHeight, inRows, band, sink))
+        return Fail(outError, "PNG encoding failed: " + (sink.error.empty() ? std::string("libpng error") : sink.error));
+    return WriteFileAtomically(inPath, std::string_view(reinterpret_cast<const char *>(sink.bytes.data()), sink.bytes.size()),
+                               outError);
 }
 
 bool SavePng(const std::string &inPath, const Bitmap &inImage, std::string *outError) {

@@ -10,6 +10,7 @@
 #include "engine/render/Vertex.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -38,5 +39,12 @@ bool LoadImageFile(const std::string &inPath, Bitmap &outImage, std::string *out
 bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::string *outError = nullptr);
 /// Writes a PNG file (atomically: a temporary file renamed into place).
 bool SavePng(const std::string &inPath, const Bitmap &inImage, std::string *outError = nullptr);
+
+/// Hands over inCount rows from row inFirst on (top row first) as RGBA8 into outRows; false: no pixels.
+using PixelRowSource = std::function<bool(int inFirst, int inCount, uint8_t *outRows)>;
+/// Writes an RGBA PNG file of inWidth x inHeight whose rows inRows gives a band at a time, so no
+/// whole copy of the picture is held (a window's screenshot); atomically, as SavePng.
+bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const PixelRowSource &inRows,
+                 std::string *outError = nullptr);
 
 } // namespace eng

@@ -434,12 +434,14 @@ void RenderDevice::EndFrame() {
 }
 
 bool RenderDevice::SaveScreenshot(const std::string &inPath, std::string *outError) {
-    Bitmap img;
-    if (!ReadPixels(img)) {
-        if (outError) *outError = "this renderer has no pixels to read";
-        return false;
-    }
-    return SavePng(inPath, img, outError);
+    // A band at a time: a whole copy of the window would be the largest allocation of a ride.
+    bool read = true;
+    const bool ok = SavePngRows(
+        inPath, FramebufferWidth(), FramebufferHeight(),
+        [&](int inFirst, int inCount, uint8_t *outRows) { return read = ReadPixelRows(inFirst, inCount, outRows); },
+        outError);
+    if (!read && outError) *outError = "this renderer has no pixels to read";
+    return ok;
 }
 
 } // namespace eng

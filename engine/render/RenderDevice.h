@@ -149,6 +149,10 @@ public:
     /// Reads the pixels EndFrame drew (before the window swaps) as RGBA8, top row
     /// first. False on backends without pixels.
     virtual bool ReadPixels(Bitmap &outImage) = 0;
+    /// The same pixels, inCount rows from row inFirst on (top row first), into outRows
+    /// (FramebufferWidth() * 4 bytes a row). False on backends without pixels.
+    virtual bool ReadPixelRows(int /*inFirst*/, int /*inCount*/, uint8_t * /*outRows*/) { return false; }
+    /// Writes those pixels as a PNG, read and encoded a band of rows at a time.
     bool SaveScreenshot(const std::string &inPath, std::string *outError = nullptr);
 
     /// The three curved-world global names, for code that wants to spell them once.

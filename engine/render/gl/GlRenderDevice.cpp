@@ -97,29 +97,30 @@ public:
     int MaxTextureSize() const override { return mMaxTexture; }
 
     bool ReadPixels(Bitmap &outImage) override {
-        const int w = FramebufferWidth(), h = FramebufferHeight();
-        outImage.width = w;
-        outImage.height = h;
-        outImage.pixels.resize(size_t(w) * size_t(h) * 4);
-        mGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-        mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);  // the finished picture, UI included
-        mGl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, outImage.pixels.data());
-        if (mGl.GetError() != GL_NO_ERROR) {
+        outImage.width = FramebufferWidth();
+        outImage.height = FramebufferHeight();
+        outImage.pixels.resize(size_t(outImage.width) * size_t(outImage.height) * 4);
+        if (!ReadPixelRows(0, outImage.height, outImage.pixels.data())) {
             outImage = {};
             return false;
         }
-        // GL rows start at the bottom; images start at the top. Flipped in place, one row at a time: a
-        // second copy of the window would be the largest allocation of a ride (3.7 MB at 1280x720).
-        // The window is opaque, whatever the blended alpha says.
+        return true;
+    }
+
+    bool ReadPixelRows(int inFirst, int inCount, uint8_t *outRows) override {
+        const int w = FramebufferWidth(), h = FramebufferHeight();
+        if (inFirst < 0 || inCount <= 0 || inFirst + inCount > h) return false;
+        mGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        mGl.BindFramebuffer(GL_FRAMEBUFFER, 0);  // the finished picture, UI included
+        // GL rows start at the bottom; images start at the top. The band is read as GL has it, then
+        // turned over in place.
+        mGl.ReadPixels(0, h - inFirst - inCount, w, inCount, GL_RGBA, GL_UNSIGNED_BYTE, outRows);
+        if (mGl.GetError() != GL_NO_ERROR) return false;
         const size_t row = size_t(w) * 4;
-        std::vector<uint8_t> spare(row);
-        for (int y = 0; y < h / 2; ++y) {
-            uint8_t *top = &outImage.pixels[size_t(y) * row], *bottom = &outImage.pixels[size_t(h - 1 - y) * row];
-            std::memcpy(spare.data(), top, row);
-            std::memcpy(top, bottom, row);
-            std::memcpy(bottom, spare.data(), row);
-        }
-        for (size_t i = 3; i < outImage.pixels.size(); i += 4) outImage.pixels[i] = 255;
+        for (int y = 0; y < inCount / 2; ++y)
+            std::swap_ranges(outRows + size_t(y) * row, outRows + size_t(y + 1) * row, outRows + size_t(inCount - 1 - y) * row);
+        // The window is opaque, whatever the blended alpha says.
+        for (size_t i = 3; i < row * size_t(inCount); i += 4) outRows[i] = 255;
         return true;
     }
 

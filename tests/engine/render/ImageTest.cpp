@@ -3,6 +3,7 @@
 
 #include "engine/render/Bitmap.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace eng::test {
@@ -53,6 +54,45 @@ TEST(ImageCodec, SavePngWritesAFileThatLoadsBack) {
     std::filesystem::remove(path);
     EXPECT_FALSE(SavePng("/nonexistent-dir/x.png", src, &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(ImageCodec, APngWrittenBandByBandHoldsEveryRowInItsPlace) {
+    // 64 rows a band: sizes below, at and across band edges, the last band short.
+    for (auto [w, h] : {std::pair{3, 1}, std::pair{20, 64}, std::pair{9, 130}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const Bitmap src = Pattern(w, h);
+        const auto path = TempPath("bands.png");
+        std::string error;
+        int rowsAsked = 0;
+        ASSERT_TRUE(SavePngRows(
+            path.string(), w, h,
+            [&](int inFirst, int inCount, uint8_t *outRows) {
+                rowsAsked += inCount;
+                std::memcpy(outRows, src.Pixel(0, inFirst), size_t(w) * 4 * size_t(inCount));
+                return true;
+            },
+            &error))
+            << error;
+        EXPECT_EQ(rowsAsked, h) << "every row once";
+        Bitmap back;
+        ASSERT_TRUE(LoadImageFile(path.string(), back, &error)) << error;
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.height, h);
+        EXPECT_EQ(back.pixels, src.pixels);
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(ImageCodec, APngWhoseRowsCannotBeReadIsNotWritten) {
+    const auto path = TempPath("unread.png");
+    std::string error;
+    int bands = 0;
+    EXPECT_FALSE(SavePngRows(path.string(), 8, 200, [&](int, int, uint8_t *) { return ++bands < 2; }, &error));
+    EXPECT_EQ(bands, 2) << "stops at the band that failed";
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(SavePngRows(path.string(), 0, 10, [](int, int, uint8_t *) { return true; }, &error));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ImageCodec, BadInputFailsWithAReason) {

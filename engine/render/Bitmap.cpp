@@ -129,20 +129,70 @@ using PngWrite = decltype(&::png_image_write_to_memory);
 
 // libpng, loaded when the first picture is written (a screenshot), not when the process starts: a
 // headless ride never writes one, and mapping the library (and zlib) cost every start. Kept loaded.
-PngWrite LoadPngWriter(std::string *outError) {
+void *PngLibrary(std::string *outError) {
     static std::string sWhy;
-    static const PngWrite sWrite = [] {
+    static void *const sHandle = [] {
         void *h = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            sWhy = std::string("libpng could not be loaded: ") + dlerror();
-            return PngWrite(nullptr);
-        }
-        auto write = reinterpret_cast<PngWrite>(dlsym(h, "png_image_write_to_memory"));
-        if (!write) sWhy = "libpng lacks png_image_write_to_memory";
-        return write;
+        if (!h) sWhy = std::string("libpng could not be loaded: ") + dlerror();
+        return h;
     }();
-    if (!sWrite && outError) *outError = sWhy;
+    if (!sHandle && outError) *outError = sWhy;
+    return sHandle;
+}
+
+PngWrite LoadPngWriter(std::string *outError) {
+    void *h = PngLibrary(outError);
+    if (!h) return nullptr;
+    static const PngWrite sWrite = reinterpret_cast<PngWrite>(dlsym(h, "png_image_write_to_memory"));
+    if (!sWrite && outError) *outError = "libpng lacks png_image_write_to_memory";
     return sWrite;
+}
+
+/// The row-by-row writer's part of libpng, looked up in the same library.
+struct PngRowCalls {
+    decltype(&::png_create_write_struct) createWrite = nullptr;
+    decltype(&::png_create_info_struct) createInfo = nullptr;
+    decltype(&::png_destroy_write_struct) destroyWrite = nullptr;
+    decltype(&::png_set_longjmp_fn) setLongjmp = nullptr;
+    decltype(&::png_longjmp) longjmpTo = nullptr;
+    decltype(&::png_error) error = nullptr;
+    decltype(&::png_get_io_ptr) ioPtr = nullptr;
+    decltype(&::png_get_error_ptr) errorPtr = nullptr;
+    decltype(&::png_set_write_fn) setWrite = nullptr;
+    decltype(&::png_set_IHDR) setHeader = nullptr;
+    decltype(&::png_write_info) writeInfo = nullptr;
+    decltype(&::png_write_row) writeRow = nullptr;
+    decltype(&::png_write_end) writeEnd = nullptr;
+};
+
+const PngRowCalls *LoadPngRowCalls(std::string *outError) {
+    void *h = PngLibrary(outError);
+    if (!h) return nullptr;
+    static const PngRowCalls sCalls = [h] {
+        PngRowCalls c;
+        auto get = [h](auto &outFn, const char *inName) { outFn = reinterpret_cast<std::remove_reference_t<decltype(outFn)>>(dlsym(h, inName)); };
+        get(c.createWrite, "png_create_write_struct");
+        get(c.createInfo, "png_create_info_struct");
+        get(c.destroyWrite, "png_destroy_write_struct");
+        get(c.setLongjmp, "png_set_longjmp_fn");
+        get(c.longjmpTo, "png_longjmp");
+        get(c.error, "png_error");
+        get(c.ioPtr, "png_get_io_ptr");
+        get(c.errorPtr, "png_get_error_ptr");
+        get(c.setWrite, "png_set_write_fn");
+        get(c.setHeader, "png_set_IHDR");
+        get(c.writeInfo, "png_write_info");
+        get(c.writeRow, "png_write_row");
+        get(c.writeEnd, "png_write_end");
+        return c;
+    }();
+    const PngRowCalls &c = sCalls;
+    if (!c.createWrite || !c.createInfo || !c.destroyWrite || !c.setLongjmp || !c.longjmpTo || !c.error || !c.ioPtr ||
+        !c.errorPtr || !c.setWrite || !c.setHeader || !c.writeInfo || !c.writeRow || !c.writeEnd) {
+        if (outError) *outError = "libpng lacks its row writer";
+        return nullptr;
+    }
+    return &c;
 }
 
 } // namespace
@@ -176,55 +226,61 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
 
 namespace {
 
+// The callbacks libpng calls find its functions here (set before the first write).
+const PngRowCalls *sPngCalls = nullptr;
+
 struct PngSink {
+    const PngRowCalls *png = nullptr;
     std::vector<uint8_t> bytes;
     std::string error;
 };
 
-void PngWrite(png_structp inPng, png_bytep inData, png_size_t inSize) {
-    auto *sink = static_cast<PngSink *>(png_get_io_ptr(inPng));
+void PngAppend(png_structp inPng, png_bytep inData, png_size_t inSize) {
+    auto *sink = static_cast<PngSink *>(sPngCalls->ioPtr(inPng));
     bool full = false;
     try {
         sink->bytes.insert(sink->bytes.end(), inData, inData + inSize);
     } catch (const std::bad_alloc &) {
         full = true;
     }
-    if (full) png_error(inPng, "out of memory");  // outside the handler: it jumps
+    if (full) sink->png->error(inPng, "out of memory");  // outside the handler: it jumps
 }
 void PngFlush(png_structp) {}
-[[noreturn]] void PngError(png_structp inPng, png_const_charp inMessage) {
-    static_cast<PngSink *>(png_get_error_ptr(inPng))->error = inMessage ? inMessage : "libpng error";
-    png_longjmp(inPng, 1);
+// Does not return: the jump goes back to EncodeRows.
+void PngError(png_structp inPng, png_const_charp inMessage) {
+    static_cast<PngSink *>(sPngCalls->errorPtr(inPng))->error = inMessage ? inMessage : "libpng error";
+    sPngCalls->longjmpTo(inPng, 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
 
-/// Rows from inRows into a PNG in inSink. Nothing with a destructor lives between the setjmp and the
+/// Rows from inRows into a PNG in ioSink. Nothing with a destructor lives between the setjmp and the
 /// calls that may jump back to it.
 bool EncodeRows(int inWidth, int inHeight, const PixelRowSource &inRows, std::vector<uint8_t> &ioBand,
                 PngSink &ioSink) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ioSink, PngError, PngWarning);
+    const PngRowCalls &p = *ioSink.png;
+    png_structp png = p.createWrite(PNG_LIBPNG_VER_STRING, &ioSink, PngError, PngWarning);
     if (!png) return false;
-    png_infop info = png_create_info_struct(png);
+    png_infop info = p.createInfo(png);
     volatile bool ok = false;  // read after a jump back
-    if (info && setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, &ioSink, PngWrite, PngFlush);
-        png_set_IHDR(png, info, png_uint_32(inWidth), png_uint_32(inHeight), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
+    if (info && setjmp(*p.setLongjmp(png, longjmp, sizeof(jmp_buf))) == 0) {
+        p.setWrite(png, &ioSink, PngAppend, PngFlush);
+        p.setHeader(png, info, png_uint_32(inWidth), png_uint_32(inHeight), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                    PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        p.writeInfo(png, info);
         const size_t row = size_t(inWidth) * 4;
         const int band = int(ioBand.size() / row);
         ok = true;
         for (int y = 0; ok && y < inHeight; y += band) {
             const int n = std::min(band, inHeight - y);
             ok = inRows(y, n, ioBand.data());
-            for (int i = 0; ok && i < n; ++i) png_write_row(png, &ioBand[size_t(i) * row]);
+            for (int i = 0; ok && i < n; ++i) p.writeRow(png, &ioBand[size_t(i) * row]);
         }
-        if (ok) png_write_end(png, info);
+        if (ok) p.writeEnd(png, info);
         else ioSink.error = "no pixels to read";
     } else {
         ok = false;
     }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
+    p.destroyWrite(&png, info ? &info : nullptr);
     return ok;
 }
 
@@ -238,6 +294,9 @@ bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const Pix
     // 64 rows at a time: a quarter of a megabyte for a 1280-wide window instead of all of it.
     std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(64, inHeight)));
     PngSink sink;
+    std::string why;
+    sink.png = sPngCalls = LoadPngRowCalls(&why);
+    if (!sink.png) return Fail(outError, "PNG encoding failed: " + why);
     if (!EncodeRows(inWidth, inHeight, inRows, band, sink))
         return Fail(outError, "PNG encoding failed: " + (sink.error.empty() ? std::string("libpng error") : sink.error));
     return WriteFileAtomically(inPath, std::string_view(reinterpret_cast<const char *>(sink.bytes.data()), sink.bytes.size()),

@@ -20,6 +20,14 @@
 
 using namespace eng;
 
+namespace {
+// What a slope takes off the look-ahead's acceleration: half of gravity's pull along the ground.
+inline float SlopePull(float inSlope) {
+    const float sn = inSlope / std::sqrt(1 + inSlope * inSlope);
+    return 9.81f * sn * 0.5f;
+}
+} // namespace
+
 ENG_DEFINE_COMPONENT(Autopilot)
 void Autopilot::Reflect(TypeBuilder<Autopilot> &t) {
     t.Field("pitchTolerance", &Autopilot::pitchTolerance)
@@ -80,6 +88,9 @@ void Autopilot::ReadLevel() {
     for (const Span &sp : mGround)
         for (const Vec2 &p : sp.points) mLowest = std::min(mLowest, p.y);
     mHeights.clear();
+    mCells.clear();
+    mDangerNear.clear();
+    mDangerCells = 0;
     if (!mRead) return;
     mX0 = mGround.front().x0;
     float x1 = mX0;
@@ -90,6 +101,18 @@ void Autopilot::ReadLevel() {
         float y, slope;
         mHeights[i] = GroundFromSpans(mX0 + i * kCell, y, slope) ? y : NAN;
     }
+    mLastCell = (float)(mHeights.size() - 1);
+    mCells.resize(n);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float a = mHeights[i], b = mHeights[i + 1];
+        if (std::isnan(a) || std::isnan(b)) {
+            mCells[i] = {NAN, 0, 0, 0};
+            continue;
+        }
+        const float dy = b - a, s = dy / kCell;
+        mCells[i] = {a, dy, s, SlopePull(s)};
+    }
+    mCells[n - 1] = {NAN, 0, 0, 0};
     mDangers.clear();
     for (GameObject *o : FindGameObjectsWithTag("Obstacle")) {
         auto *box = o->GetComponent<BoxCollider>();
@@ -110,21 +133,52 @@ void Autopilot::ReadLevel() {
         if (!GroundAt((x0 + x1) * 0.5f, gy, slope) || bottom < gy + 0.5f) bottom = top - 2.5f;
         mDangers.push_back({x0, x1, top, bottom});
     }
+    // The cells from which HitsDanger can find an obstacle (one metre either side of it), widened by
+    // two cells so that no rounding of a position lets one slip through.
+    mDangerNear.assign(n, 0);
+    mDangerCells = (float)n;
+    for (const Danger &d : mDangers) {
+        const float from = std::floor((d.x0 - 1.0f - mX0) / kCell) - 2.0f, to = std::floor((d.x1 + 1.0f - mX0) / kCell) + 2.0f;
+        if (!(to >= 0.0f) || !(from < (float)n)) continue;
+        const size_t last = to >= (float)n ? n - 1 : (size_t)to;
+        for (size_t i = from > 0.0f ? (size_t)from : 0; i <= last; ++i) mDangerNear[i] = 1;
+    }
 
 }
 
-bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
+inline bool Autopilot::GroundAt(float inX, float &outY, float &outSlope, float &outPull) const {
     float f = (inX - mX0) / kCell;
-    if (mHeights.empty() || f < 0 || f >= (float)(mHeights.size() - 1)) return false;
+    if (mHeights.empty() || f < 0 || f >= mLastCell) return false;
     size_t i = (size_t)f;
-    float a = mHeights[i], b = mHeights[i + 1];
-    // Over a pit both samples are empty: no ground. At its edge one is, and the spans say exactly.
-    if (std::isnan(a) && std::isnan(b)) return false;
-    if (std::isnan(a) || std::isnan(b)) return GroundFromSpans(inX, outY, outSlope);
+    const Cell &c = mCells[i];
+    if (std::isnan(c.y)) {
+        // (By value, so that the look-ahead's state stays in registers around the call.)
+        const EdgeGround g = GroundAtEdge(inX, i);
+        if (!g.found) return false;
+        outY = g.y;
+        outSlope = g.slope;
+        outPull = g.pull;
+        return true;
+    }
     float t = f - (float)i;
-    outY = a + (b - a) * t;
-    outSlope = (b - a) / kCell;
+    outY = c.y + c.dy * t;
+    outSlope = c.slope;
+    outPull = c.pull;
     return true;
+}
+
+Autopilot::EdgeGround Autopilot::GroundAtEdge(float inX, size_t inCell) const {
+    EdgeGround g;
+    // Over a pit both samples are empty: no ground. At its edge one is, and the spans say exactly.
+    if (std::isnan(mHeights[inCell]) && std::isnan(mHeights[inCell + 1])) return g;
+    g.found = GroundFromSpans(inX, g.y, g.slope);
+    if (g.found) g.pull = SlopePull(g.slope);
+    return g;
+}
+
+bool Autopilot::GroundAt(float inX, float &outY, float &outSlope) const {
+    float pull;
+    return GroundAt(inX, outY, outSlope, pull);
 }
 
 bool Autopilot::GroundFromSpans(float inX, float &outY, float &outSlope) const {
@@ -153,7 +207,7 @@ bool Autopilot::PredictLanding(const Vec3 &inPos, const Vec3 &inVel, float &outX
         v.y -= 9.81f * dt;
         p += v * dt;
         float gy, slope;
-        if (GroundAt(p.x, gy, slope) && p.y <= gy + landingHeight && v.y < 0) {
+        if (v.y < 0 && GroundAt(p.x, gy, slope) && p.y <= gy + landingHeight) {
             outX = p.x;
             return true;
         }
@@ -170,7 +224,14 @@ constexpr float kAccel = 6.7f, kBrake = 9.0f, kTopSpeed = 18.5f, kStep = 0.02f;
 constexpr float kRiderTop = 1.9f;
 } // namespace
 
-bool Autopilot::HitsDanger(float inX, float inY) const {
+inline bool Autopilot::HitsDanger(float inX, float inY) const {
+    // Most of the course has no obstacle within reach: the cell says so without a look at the list.
+    const float f = (inX - mX0) / kCell;
+    if (f >= 0.0f && f < mDangerCells && !mDangerNear[(size_t)f]) return false;
+    return HitsDangerNear(inX, inY);
+}
+
+bool Autopilot::HitsDangerNear(float inX, float inY) const {
     for (const Danger &d : mDangers) {
         if (inX + 1.0f < d.x0 || inX - 1.0f > d.x1) continue;
         // Wheels, body and rider fill y .. y + kRiderTop; keep a margin under the wheels and over the
@@ -180,34 +241,72 @@ bool Autopilot::HitsDanger(float inX, float inY) const {
     return false;
 }
 
-bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, float inTarget, int inJumps) const {
-    float x = inPos.x, y = inPos.y;
-    float vx = inVel.x, vy = inVel.y;
-    float gy, slope;
-    bool air = !inGrounded;
-    float v = inVel.x;  // horizontal speed while on the ground
-    if (!air && GroundAt(x, gy, slope)) y = gy;
-    const float horizon = std::min(inPos.x + 95.0f, mGround.empty() ? 0.0f : mGround.back().x1 - 2.0f);
-    bool knownHere = false;  // the ground under x was looked up at the end of the previous step
-    // What comes after a landing is only looked at up to its own next landing, or 3 s on.
-    const int steps = inJumps > 1 ? 400 : 150;
-    for (int i = 0; i < steps && x < horizon; ++i) {
+namespace {
+// The speeds the look-ahead tries, one bit each: bit 0 brakes to a stop (0 m/s), bit k holds k + 4
+// m/s (5 to 19).
+constexpr unsigned kStopTarget = 1u, kFlatOutTarget = 1u << 15, kMovingTargets = 0xfffeu;
+constexpr float TargetSpeed(int inBit) { return inBit == 0 ? 0.0f : (float)(inBit + 4); }
+constexpr unsigned TargetBit(float inSpeed) { return inSpeed < 1.0f ? kStopTarget : 1u << ((int)inSpeed - 4); }
+
+/// Those of `inTargets` above speed `inV`: the ones that open the throttle there.
+inline unsigned TargetsAbove(unsigned inTargets, float inV) {
+    const int lo = __builtin_ctz(inTargets), hi = 31 - __builtin_clz(inTargets);
+    if (inV < TargetSpeed(lo)) return inTargets;
+    if (!(inV < TargetSpeed(hi))) return 0;
+    unsigned above = 0;
+    for (int k = lo + 1; k <= hi; ++k)
+        if ((inTargets >> k & 1u) && inV < TargetSpeed(k)) above |= 1u << k;
+    return above;
+}
+} // namespace
+
+Autopilot::Ahead Autopilot::StartAhead(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded) const {
+    Ahead s;
+    s.x = inPos.x;
+    s.y = inPos.y;
+    s.vx = inVel.x;
+    s.vy = inVel.y;
+    s.air = !inGrounded;
+    s.v = inVel.x;        // horizontal speed while on the ground
+    s.knownHere = false;  // whether the ground under x was looked up at the end of the previous step
+    if (!s.air && GroundAt(s.x, s.gy, s.slope, s.pull)) s.y = s.gy;
+    return s;
+}
+
+float Autopilot::Horizon(float inX) const { return std::min(inX + 95.0f, mGround.empty() ? 0.0f : mGround.back().x1 - 2.0f); }
+
+unsigned Autopilot::SafeTargets(Ahead inFrom, unsigned inTargets, int inStep, int inSteps, float inHorizon, int inJumps) const {
+    // The state in locals: the step's sums stay in registers.
+    float x = inFrom.x, y = inFrom.y, vx = inFrom.vx, vy = inFrom.vy, v = inFrom.v;
+    float gy = inFrom.gy, slope = inFrom.slope, pull = inFrom.pull;
+    bool air = inFrom.air, knownHere = inFrom.knownHere;
+    unsigned going = inTargets;  // still being followed
+    unsigned safe = 0;           // got through
+    for (int i = inStep; i < inSteps && x < inHorizon; ++i) {
         if (!air) {
-            if (!knownHere && !GroundAt(x, gy, slope)) {
+            if (!knownHere && !GroundAt(x, gy, slope, pull)) {
                 air = true;
                 vx = v;
                 vy = 0;
                 continue;
             }
+            // Below its target a look-ahead opens the throttle, above it brakes: where the targets
+            // followed together fall on both sides of the speed, each side goes on alone from here.
+            const unsigned above = TargetsAbove(going, v);
+            if (above != 0 && above != going) {
+                // (The ground under x is known now.)
+                const Ahead here{x, y, vx, vy, v, gy, slope, pull, false, true};
+                return safe | SafeTargets(here, above, i, inSteps, inHorizon, inJumps) | SafeTargets(here, going & ~above, i, inSteps, inHorizon, inJumps);
+            }
             // On the ground the bike keeps its horizontal speed up a ramp (the wheels push it up), so
             // the look-ahead counts speed along x and leaves the ground with the ramp's angle.
-            float sn = slope / std::sqrt(1 + slope * slope);
-            float a = (v < inTarget ? (v < kTopSpeed ? kAccel : 0.0f) : -kBrake) - 9.81f * sn * 0.5f;
+            const float drive = above ? (v < kTopSpeed ? kAccel : 0.0f) : -kBrake;
+            float a = drive - pull;
             v = std::clamp(v + a * kStep, 0.0f, 19.0f);
             float nx = x + v * kStep;
             float ballisticY = y + v * slope * kStep - 0.5f * 9.81f * kStep * kStep;
             float ny;
-            knownHere = GroundAt(nx, ny, slope);
+            knownHere = GroundAt(nx, ny, slope, pull);
             if (!knownHere || ny < ballisticY - 0.01f) {
                 // The ground falls away faster than the bike: it flies.
                 air = true;
@@ -222,53 +321,59 @@ bool Autopilot::Survives(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded, 
                 y = ny;
                 gy = ny;
             }
-            if (v < 0.5f && inTarget > 1.0f && i > 50) return false;  // stalled on a climb
-            if (v < 0.3f && inTarget < 1.0f) return true;              // braked to a stop on the ground
+            if (v < 0.5f && i > 50) going &= ~kMovingTargets;  // stalled on a climb
+            if (v < 0.3f && (going & kStopTarget)) {           // braked to a stop on the ground
+                safe |= kStopTarget;
+                going &= ~kStopTarget;
+            }
+            if (!going) return safe;
         } else {
             vy -= 9.81f * kStep;
             x += vx * kStep;
             y += vy * kStep;
-            if (GroundAt(x, gy, slope) && y <= gy && vy < 0) {
+            // (Only a falling bike lands: no look at the ground on the way up.)
+            if (vy < 0 && GroundAt(x, gy, slope, pull) && y <= gy) {
                 // Coming down onto the face of a rise (the next kicker) stops a bike dead.
-                float impact = std::atan2(-vy, vx) + std::atan(slope);
-                if (slope > 0.3f && impact > 25.0f * kDegToRad) return false;
+                if (slope > 0.3f && std::atan2(-vy, vx) + std::atan(slope) > 25.0f * kDegToRad) return safe;
                 // Landing on the lip of a pit, or just before the edge of one, is too close to call.
                 for (const Span &sp : mGround)
-                    if (x >= sp.x0 && x <= sp.x1 && (x < sp.x0 + 2.5f || x > sp.x1 - 1.5f) && sp.points.size() > 1) return false;
-                if (HitsDanger(x, gy)) return false;
-                v = vx;  // the suspension takes the fall; the horizontal speed rides on
-                y = gy;
-                air = false;
-                knownHere = true;
-                // Landed: what comes next is ridden at a speed chosen then. This jump is safe when
-                // some way on from here is: holding the speed, braking, or going flat out.
-                if (inJumps <= 1) return true;
-                const float nexts[3] = {inTarget, 0.0f, 19.0f};
-                for (int k = 0; k < 3; ++k)
-                    if ((k == 0 || nexts[k] != inTarget) && Survives({x, y, 0}, {v, 0, 0}, true, nexts[k], inJumps - 1)) return true;
-                return false;
+                    if (x >= sp.x0 && x <= sp.x1 && (x < sp.x0 + 2.5f || x > sp.x1 - 1.5f) && sp.points.size() > 1) return safe;
+                if (HitsDanger(x, gy)) return safe;
+                // Landed: what comes next is ridden at a speed chosen then.
+                if (inJumps <= 1) return safe | going;
+                return safe | SafeAfterLanding(x, gy, vx, going, inJumps - 1);
             }
-            if (y < mLowest - 1.5f) return false;  // down a pit
+            if (y < mLowest - 1.5f) return safe;  // down a pit
         }
-        if (HitsDanger(x, y)) return false;
+        if (HitsDanger(x, y)) return safe;
     }
-    return true;
+    return safe | going;
 }
 
-float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded) const {
-    // Open ground ahead (no pit edge, no obstacle within the look-ahead): full speed, no sums.
-    const float ahead = inPos.x + 95.0f;
-    bool clear = true;
-    for (const Span &sp : mGround)
-        if (sp.x1 > inPos.x && sp.x1 < ahead && &sp != &mGround.back()) clear = false;
-    for (const Danger &d : mDangers)
-        if (d.x1 > inPos.x - 2.0f && d.x0 < ahead) clear = false;
-    if (clear) return 19.0f;
-    // The widest band of safe speeds wins; full speed when it is in that band, else its middle, so
-    // the look-ahead's small errors about the real bike fall inside the band.
+unsigned Autopilot::SafeAfterLanding(float inX, float inY, float inV, unsigned inTargets, int inJumps) const {
+    // The suspension takes the fall; the horizontal speed rides on. A jump is safe when some way on
+    // from where it lands is: holding the speed, braking, or going flat out.
+    const Ahead from = StartAhead({inX, inY, 0}, {inV, 0, 0}, true);
+    const float horizon = Horizon(inX);
+    // What comes after a landing is only looked at up to its own next landing, or 3 s on.
+    const int steps = inJumps > 1 ? 400 : 150;
+    const unsigned held = SafeTargets(from, inTargets, 0, steps, horizon, inJumps);
+    if (held == inTargets) return held;
+    // Braking and going flat out do not depend on the target held before: one look each serves all.
+    bool other = (inTargets & kStopTarget) ? (held & kStopTarget) != 0 : SafeTargets(from, kStopTarget, 0, steps, horizon, inJumps) != 0;
+    if (!other)
+        other = (inTargets & kFlatOutTarget) ? (held & kFlatOutTarget) != 0 : SafeTargets(from, kFlatOutTarget, 0, steps, horizon, inJumps) != 0;
+    return other ? inTargets : held;
+}
+
+namespace {
+/// The speed picked from the safe ones (a mask of target bits): the widest band of safe speeds wins;
+/// full speed when it is in that band, else its middle, so the look-ahead's small errors about the
+/// real bike fall inside the band.
+float BandSpeed(unsigned inSafe) {
     float bestLo = 0, bestHi = -1, lo = 0, hi = -1;
     for (float t = 19.0f; t >= 5.0f; t -= 1.0f) {
-        if (Survives(inPos, inVel, inGrounded, t, 2)) {
+        if (inSafe & TargetBit(t)) {
             if (hi < 0) hi = t;
             lo = t;
             if (hi - lo > bestHi - bestLo) {
@@ -281,6 +386,40 @@ float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded
     }
     if (bestHi < 0) return 19.0f;  // nothing is safe: go, and hope
     return bestHi >= 19.0f ? 19.0f : std::round((bestLo + bestHi) * 0.5f);
+}
+
+// 12 to 19 m/s, looked at first. When they are all safe (the most common case) the pick is full
+// speed whatever the slower ones do: the band from 19 down is at least 7 m/s wide, and a band below
+// it fits in 5 to 10 m/s, 5 wide at most.
+constexpr unsigned kFastTargets = 0xff00u;
+
+/// Whether the slower speeds (5 to 11 m/s, not looked at yet) cannot change the pick from the fast
+/// ones' `inSafe`. Only a pick of full speed can be settled: without 19 the band picked could still
+/// grow into the slow speeds or be beaten by one there. With 19 safe, if full speed is the pick
+/// even with every slow speed safe, it is with any of them: the band from 19 cannot shrink (it
+/// reaches the slow speeds only when all fast ones are safe, and then it is too wide to beat), and
+/// the bands below it can only be narrower.
+bool PickSettled(unsigned inSafe) {
+    return (inSafe & TargetBit(19.0f)) && BandSpeed(inSafe | (kMovingTargets & ~kFastTargets)) >= 19.0f;
+}
+} // namespace
+
+float Autopilot::PlanSpeed(const Vec3 &inPos, const Vec3 &inVel, bool inGrounded) const {
+    // Open ground ahead (no pit edge, no obstacle within the look-ahead): full speed, no sums.
+    const float ahead = inPos.x + 95.0f;
+    bool clear = true;
+    for (const Span &sp : mGround)
+        if (sp.x1 > inPos.x && sp.x1 < ahead && &sp != &mGround.back()) clear = false;
+    for (const Danger &d : mDangers)
+        if (d.x1 > inPos.x - 2.0f && d.x0 < ahead) clear = false;
+    if (clear) return 19.0f;
+    // Every speed from 5 to 19 m/s, looked ahead over the next two landings: the fast ones first, the
+    // slow ones only when they could change the pick.
+    const Ahead start = StartAhead(inPos, inVel, inGrounded);
+    const float horizon = Horizon(inPos.x);
+    unsigned safe = SafeTargets(start, kFastTargets, 0, 400, horizon, 2);
+    if (!PickSettled(safe)) safe |= SafeTargets(start, kMovingTargets & ~kFastTargets, 0, 400, horizon, 2);
+    return BandSpeed(safe);
 }
 
 void Autopilot::Update() {

@@ -44,14 +44,38 @@ private:
         float x0, x1;
         std::vector<eng::Vec2> points;
     };
+    /// One look-ahead of the bike, between two of its steps: where it is, how fast it goes, and the
+    /// ground it found last (height, slope, and what the slope takes off its acceleration).
+    struct Ahead {
+        float x, y, vx, vy, v;
+        float gy = 0, slope = 0, pull = 0;
+        bool air, knownHere;
+    };
     void ReadLevel();
     bool GroundAt(float inX, float &outY, float &outSlope) const;
+    /// The same, with what the slope takes off the look-ahead's acceleration; for its every step.
+    bool GroundAt(float inX, float &outY, float &outSlope, float &outPull) const;
+    /// Over a cell where the table has a gap on one side or both: the spans say.
+    struct EdgeGround {
+        float y = 0, slope = 0, pull = 0;
+        bool found = false;
+    };
+    EdgeGround GroundAtEdge(float inX, size_t inCell) const;
     bool GroundFromSpans(float inX, float &outY, float &outSlope) const;
     bool PredictLanding(const eng::Vec3 &inPos, const eng::Vec3 &inVel, float &outX) const;
-    /// Whether holding `inTarget` m/s from this state gets through the next stretch unharmed: up to
-    /// `inJumps` landings, each one followed by whichever way on (hold, brake, flat out) survives.
-    bool Survives(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded, float inTarget, int inJumps) const;
+    Ahead StartAhead(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded) const;
+    float Horizon(float inX) const;
+    /// Which of `inTargets` (bit k stands for holding 0 m/s when k is 0, else k + 4 m/s) get through
+    /// the next stretch unharmed from `inFrom`, from step `inStep` of `inSteps` on: up to `inJumps`
+    /// landings, each one followed by whichever way on (hold, brake, flat out) survives. The targets
+    /// are followed together while their look-aheads take the same steps and part where the
+    /// throttle would part them, so a stretch they share is worked out once.
+    unsigned SafeTargets(Ahead inFrom, unsigned inTargets, int inStep, int inSteps, float inHorizon, int inJumps) const;
+    /// After landing at (inX, inY) with horizontal speed `inV`: which of `inTargets` ride on safely,
+    /// holding their own speed, or else by braking or going flat out from there.
+    unsigned SafeAfterLanding(float inX, float inY, float inV, unsigned inTargets, int inJumps) const;
     bool HitsDanger(float inX, float inY) const;
+    bool HitsDangerNear(float inX, float inY) const;
     float PlanSpeed(const eng::Vec3 &inPos, const eng::Vec3 &inVel, bool inGrounded) const;
 
     struct Danger {
@@ -71,6 +95,16 @@ private:
     static constexpr float kCell = 0.25f;
     float mX0 = 0;
     std::vector<float> mHeights;
+    // Per cell, what a look-up there works out: the height at the cell's start and its rise over
+    // the cell, the slope and what it takes off the look-ahead's acceleration (y NaN where the cell
+    // touches a gap), and whether an obstacle stands near enough for the look-ahead to hit it there.
+    struct Cell {
+        float y, dy, slope, pull;
+    };
+    std::vector<Cell> mCells;
+    std::vector<unsigned char> mDangerNear;
+    float mDangerCells = 0;  // (float)mDangerNear.size()
+    float mLastCell = 0;  // (float)(mHeights.size() - 1)
     bool mRead = false;
     eng::Ref<eng::GameObject> mPlayer;
     float mStuckSeconds = 0.0f;

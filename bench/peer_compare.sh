@@ -17,7 +17,9 @@
 # advance by the fixed frame time, with no waiting). For each run: CPU per frame of all threads
 # (user + system time from /usr/bin/time over the frames drawn), frames per second over the wall time,
 # and the peak resident memory. The ratio of the medians of CPU per frame, ours / X-Moto, is the figure
-# to keep at or below 1. Results: printed, and appended to bench/results/<host>-peer.csv.
+# to keep at or below 1. Each round also runs bench/memory_floor.c (built here with cc): one triangle a
+# frame through the same SDL, GL ES and OpenAL for FRAMES frames, the least any rendered program pays
+# on this driver, printed beside the peaks. Results: printed, and appended to bench/results/<host>-peer.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${ROUNDS:-3}
@@ -90,18 +92,30 @@ xmoto_once() {
     "$XMOTO" -r credits.rpl --timedemo --benchmark -win -res 1280x720 --nosound --nowww >"$work/xm.out" 2>&1 || true
 }
 
+run_floor() {
+  SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/floor.time" taskset -c "$CPUS" \
+    "$work/memory_floor" "$FRAMES" 1 >/dev/null 2>&1 || true
+  read -r wall u s kb < <(tail -1 "$work/floor.time")
+  echo "$FRAMES $wall $(echo "$u + $s" | bc -l) $kb"
+}
+# shellcheck disable=SC2046  # pkg-config's flags are words
+cc -O2 bench/memory_floor.c -o "$work/memory_floor" $(pkg-config --cflags --libs sdl2 glesv2 openal) ||
+  { echo "cannot build bench/memory_floor.c (libsdl2-dev, libgles-dev, libopenal-dev)" >&2; exit 2; }
+
 BASELINE=${BASELINE:-}
 [ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
-declare -a ours_cpu xm_cpu base_cpu
+declare -a ours_cpu xm_cpu base_cpu ours_kb xm_kb floor_kb
 printf '%-6s %-8s %7s %7s %8s %12s %7s %8s %6s\n' round program frames wall_s cpu_s cpu_ms/frame fps peak_MB load
 for r in $(seq 1 "$ROUNDS"); do
   if [ $((r % 2)) -eq 1 ]; then order="ours xmoto"; else order="xmoto ours"; fi
   [ -n "$BASELINE" ] && { [ $((r % 2)) -eq 1 ] && order="$order baseline" || order="baseline $order"; }
+  order="$order floor"
   for p in $order; do
     load=$(cut -d' ' -f1 /proc/loadavg)
     case $p in
       ours) read -r f w c kb <<<"$(run_ours)" ;;
       baseline) read -r f w c kb <<<"$(run_ours "$BASELINE")" ;;
+      floor) read -r f w c kb <<<"$(run_floor)" ;;
       *) read -r f w c kb <<<"$(run_xmoto)" ;;
     esac
     if [ "$f" -le 0 ]; then echo "$p drew no frames (see $work)" >&2; exit 1; fi
@@ -110,7 +124,12 @@ for r in $(seq 1 "$ROUNDS"); do
     mb=$(echo "$kb / 1024" | bc -l)
     printf '%-6s %-8s %7d %7.2f %8.2f %12.2f %7.1f %8.0f %6s\n' "$r" "$p" "$f" "$w" "$c" "$ms" "$fps" "$mb" "$load"
     echo "$stamp,$r,$p,$f,$w,$c,$(printf %.3f "$ms"),$(printf %.2f "$fps"),$(printf %.1f "$mb"),$load,$CPUS,${AA:-auto}" >>"$csv"
-    case $p in ours) ours_cpu+=("$ms") ;; baseline) base_cpu+=("$ms") ;; *) xm_cpu+=("$ms") ;; esac
+    case $p in
+      ours) ours_cpu+=("$ms"); ours_kb+=("$kb") ;;
+      baseline) base_cpu+=("$ms") ;;
+      floor) floor_kb+=("$kb") ;;
+      *) xm_cpu+=("$ms"); xm_kb+=("$kb") ;;
+    esac
   done
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
@@ -118,6 +137,9 @@ mo=$(median "${ours_cpu[@]}")
 mx=$(median "${xm_cpu[@]}")
 printf 'median CPU per frame: ours %.2f ms, X-Moto %.2f ms; ratio ours/X-Moto %.2f (goal: at most 1)\n' \
   "$mo" "$mx" "$(echo "$mo / $mx" | bc -l)"
+printf 'median peak memory: ours %.0f MB, X-Moto %.0f MB, the one-triangle floor %.0f MB (ours above the floor: %.0f MB)\n' \
+  "$(echo "$(median "${ours_kb[@]}") / 1024" | bc -l)" "$(echo "$(median "${xm_kb[@]}") / 1024" | bc -l)" \
+  "$(echo "$(median "${floor_kb[@]}") / 1024" | bc -l)" "$(echo "($(median "${ours_kb[@]}") - $(median "${floor_kb[@]}")) / 1024" | bc -l)"
 if [ -n "$BASELINE" ]; then
   mb=$(median "${base_cpu[@]}")
   printf 'baseline %s: %.2f ms; ratio baseline/X-Moto %.2f, ours/baseline %.2f\n' "$BASELINE" "$mb" \

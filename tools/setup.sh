@@ -16,8 +16,9 @@ GAME=(g++ cmake pkg-config
   libopenal-dev libbullet-dev libfreetype-dev libfribidi-dev libfontconfig-dev libpng-dev libsqlite3-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
-# GoogleTest and GoogleMock, Google Benchmark, and sox (the OpenAL capture test measures with it).
-TESTS=(libgtest-dev libgmock-dev libbenchmark-dev sox)
+# GoogleTest and GoogleMock, Google Benchmark, sox (the OpenAL capture test measures with it), and bc
+# (the scripts in bench/ do their sums with it).
+TESTS=(libgtest-dev libgmock-dev libbenchmark-dev sox bc)
 # The fuzz targets (tools/fuzz.sh, CI): clang with libFuzzer and its sanitizer runtimes.
 TESTS+=(clang libclang-rt-dev)
 # A person's session played on a virtual display.

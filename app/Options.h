@@ -27,6 +27,9 @@ struct Options {
     /// The development build's testing mode (Debug builds only; a release build refuses the switch).
     bool dev = false;
     std::string aa;              ///< anti-aliasing for this run ("auto", "off", "fxaa", "msaa4"); empty: the saved setting
+
+    /// A ride the player does not ride himself: the autopilot, a replay or a key script.
+    bool MachineRide() const { return ride > 0 && (autopilot || !replay.empty() || !keys.empty()); }
 };
 
 /// Exit codes of a ride (--ride); a run without --ride exits 0 unless it could not start (1) or was

@@ -128,8 +128,16 @@ bool Runtime::Boot(std::string &outError) {
         mDeviceServices = std::move(services);
         eng::DeviceServices::SetCurrent(mDeviceServices.get());
     }
-    std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
-    mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
+    // A ride of the autopilot, a replay or a key script starts from a fresh save kept in memory unless
+    // --save-dir names one: checking the levels must not put the autopilot's best scores, coins and
+    // unlocked levels into the player's own progress (and a fresh save rides the same way everywhere).
+    if (mOptions.MachineRide() && mOptions.saveDir.empty()) {
+        eng::Log::Info("save: this ride starts from a fresh save kept in memory (--save-dir DIR keeps one)");
+        mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::OpenInMemory()));
+    } else {
+        std::filesystem::path folder = eng::SaveFolder(mOptions.saveDir);
+        mEngine->AddSystem(std::make_unique<eng::StorageSystem>(eng::KeyValueStore::Open(eng::SaveStorePath(folder))));
+    }
     if (mRender) {
         // Edge smoothing: this run's --aa, else the player's setting, else chosen by the GPU.
         const std::string saved = Prefs::GetString(Keys::graphics_antialiasing);

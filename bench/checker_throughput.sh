@@ -12,6 +12,9 @@
 #   BASELINE=/other/build/app/throttle bench/checker_throughput.sh   the same loop with another build
 #                                                      right after, and the ratio of the two throughputs
 #
+# Ours runs exactly that command: its autopilot rides start from a fresh save kept in memory, so the
+# user's save is left alone. The baseline gets a scratch save folder (an older build would write its
+# rides into the user's save), so its figure includes opening and writing that store.
 # CPUS pins every process to those cores (taskset), so a busy machine disturbs the figure less.
 # Results: printed, and appended to bench/results/<host>-checker.csv.
 set -euo pipefail
@@ -25,16 +28,17 @@ trap 'rm -rf "$work"' EXIT
 pin=()
 [ -n "$CPUS" ] && pin=(taskset -c "$CPUS")
 export ALSOFT_DRIVERS=null
-"${pin[@]}" "$THROTTLE" --headless --ride 1 --autopilot --save-dir "$work/save" >/dev/null 2>&1 || true  # warm the file cache
+"${pin[@]}" "$THROTTLE" --headless --ride 1 --autopilot >/dev/null 2>&1 || true  # warm the file cache
 
 BASELINE=${BASELINE:-}
 [ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
 
-check() {  # program out-prefix -> "ridden unfinished wall"
+check() {  # program out-prefix [save-dir option...] -> "ridden unfinished wall"
   local bin=$1 tag=$2 start end ridden=0 unfinished=0 t
+  shift 2
   start=$(date +%s.%N)
   for n in $(seq 1 "$levels"); do
-    "${pin[@]}" "$bin" --headless --ride "$n" --autopilot --save-dir "$work/save$tag" >"$work/$tag$n.out" 2>/dev/null || true
+    "${pin[@]}" "$bin" --headless --ride "$n" --autopilot "$@" >"$work/$tag$n.out" 2>/dev/null || true
   done
   end=$(date +%s.%N)
   for n in $(seq 1 "$levels"); do
@@ -60,7 +64,7 @@ csv=bench/results/$host-checker.csv
 echo "$(date -u +%Y-%m-%dT%H:%M:%SZ),$levels,$unfinished,$ridden,$(printf %.3f "$wall"),$(printf %.1f "$ratio"),$load,${CPUS:-any}" >>"$csv"
 if [ -n "$BASELINE" ]; then
   "${pin[@]}" "$BASELINE" --headless --ride 1 --autopilot --save-dir "$work/saveb" >/dev/null 2>&1 || true
-  read -r bridden bunfinished bwall <<<"$(check "$BASELINE" b)"
+  read -r bridden bunfinished bwall <<<"$(check "$BASELINE" b --save-dir "$work/saveb")"
   bratio=$(echo "$bridden / $bwall" | bc -l)
   printf 'baseline %s: %d not finished, %.1f s ridden in %.3f s: %.0f times real time; ours/baseline throughput %.2f\n' \
     "$BASELINE" "$bunfinished" "$bridden" "$bwall" "$bratio" "$(echo "$ratio / $bratio" | bc -l)"

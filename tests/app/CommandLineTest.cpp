@@ -43,9 +43,10 @@ fs::path Scratch(const std::string &inName) {
 
 // Runs the game with these arguments (no shell: spaces in an argument stay in it), on the null
 // sound driver unless `inRealSound`.
-ChildRun Throttle(std::vector<std::string> inArgs, bool inRealSound = false) {
+ChildRun Throttle(std::vector<std::string> inArgs, bool inRealSound = false, bool inScratchSaves = true) {
     const fs::path out = Scratch("output.txt");
-    std::vector<std::string> args{THROTTLE_BIN, "--save-dir", Scratch("saves").string()};
+    std::vector<std::string> args{THROTTLE_BIN};
+    if (inScratchSaves) args.insert(args.end(), {"--save-dir", Scratch("saves").string()});
     args.insert(args.end(), inArgs.begin(), inArgs.end());
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(a.data());
@@ -319,3 +320,28 @@ public:
 };
 const auto *sCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
 } // namespace
+
+// The level checker's command (`throttle --headless --ride N --autopilot`, no save folder) must not
+// put the autopilot's results into the player's own save; a ride the player rides keeps using it.
+TEST(CommandLine, MachineRidesLeaveThePlayersSaveAlone) {
+    const fs::path home = Scratch("data_home");
+    fs::remove_all(home);
+    const char *old = std::getenv("XDG_DATA_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const fs::path save = home / "throttle" / "save.db";
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--headless", "--ride", "2", "--autopilot"},
+                                                 std::vector<std::string>{"--headless", "--ride", "2", "--keys", "throttle:1"}}) {
+        const ChildRun r = Throttle(args, false, false);
+        EXPECT_EQ(r.exitCode, 0) << args.back() << "\n" << r.output;
+        EXPECT_NE(r.output.find("fresh save kept in memory"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(save)) << args.back() << ": the ride wrote the player's save";
+    }
+    // The player's own ride (no autopilot, replay or script) reads and writes his save as ever.
+    const ChildRun own = Throttle({"--headless", "--ride", "2", "--frames", "5"}, false, false);
+    EXPECT_TRUE(fs::exists(save)) << own.output;
+    if (old)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -27,6 +28,7 @@
 #include "engine/services/TestStorePurchaseService.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/storage/SaveFolder.h"
 #include "engine/ui/UiSystem.h"
 

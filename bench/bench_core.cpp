@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>

@@ -37,6 +37,7 @@
 
 #include "bench/BenchWindow.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -48,6 +49,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 

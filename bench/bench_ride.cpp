@@ -11,6 +11,7 @@
 #include "game/ride/bikeController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>

@@ -2,15 +2,18 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
 namespace eng {
 
-static AudioSystem *sSystem = nullptr;
 static float sListenerVolume = 1.0f;
 
-static AudioDevice *Device() { return sSystem ? &sSystem->device() : nullptr; }
+static AudioDevice *Device() {
+    AudioSystem *s = AudioSystem::Current();
+    return s ? &s->device() : nullptr;
+}
 
 bool AudioClipRef::Resolve(std::string *outError) {
     if (AudioLibrary::Shared().Has(path)) return true;
@@ -124,32 +127,5 @@ void SetVolume(float v) {
 }
 float volume() { return sListenerVolume; }
 } // namespace AudioListener
-
-AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> inDevice) : mDevice(std::move(inDevice)) {
-    sSystem = this;
-    // A device that never sounds needs clips' lengths, not their samples.
-    AudioLibrary::Shared().SetSampleUse(mDevice->Backend() == AudioBackend::Null ? SampleUse::LengthOnly
-                                                                                 : SampleUse::Play);
-    sListenerVolume = 1.0f;
-    mDevice->SetListenerGain(1.0f);
-}
-
-AudioSystem::~AudioSystem() {
-    if (sSystem == this) {
-        sSystem = nullptr;
-        AudioLibrary::Shared().SetSampleUse(SampleUse::Play);
-    }
-}
-
-AudioSystem *AudioSystem::Current() { return sSystem; }
-
-void AudioSystem::EndFrame() { mDevice->Update(Time::unscaledDeltaTime()); }
-
-void AudioSystem::SetFocused(bool inFocused) {
-    if (inFocused)
-        mDevice->ResumeAll();
-    else
-        mDevice->PauseAll();
-}
 
 } // namespace eng

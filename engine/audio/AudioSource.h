@@ -1,5 +1,5 @@
-// AudioSource: a game object's sound output (one voice of the AudioDevice), and AudioSystem, which
-// owns the device for a run.
+// AudioSource: a game object's sound output (one voice of the AudioDevice that AudioSystem owns for a
+// run).
 //
 // A source plays its clip (looping or once), or one-shots layered on top of it. Disabling the source
 // (or deactivating its object) stops it; enabling it again does not restart it. Without an
@@ -13,7 +13,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/VoiceId.h"
 #include "engine/core/Component.h"
-#include "engine/core/EngineSystem.h"
 
 #include <memory>
 #include <string>
@@ -75,20 +74,5 @@ namespace AudioListener {
 void SetVolume(float inVolume);
 float volume();
 } // namespace AudioListener
-
-/// Owns the audio device; updates it once per frame with the real frame time.
-class AudioSystem : public EngineSystem {
-public:
-    explicit AudioSystem(std::unique_ptr<AudioDevice> inDevice);
-    ~AudioSystem() override;
-    static AudioSystem *Current();
-    AudioDevice &device() { return *mDevice; }
-    void EndFrame() override;
-    /// Window focus: all output holds while the game is in the background.
-    void SetFocused(bool inFocused);
-
-private:
-    std::unique_ptr<AudioDevice> mDevice;
-};
 
 } // namespace eng

@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Notices.h"
@@ -8,6 +9,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace fuzz {

@@ -3,6 +3,7 @@
 // then applies the queued input, and the test reads what the game would read.
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/Tilt.h"

@@ -5,6 +5,7 @@
 // do not bind the superuser), or a folder without write permission for anyone else.
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 
 #include "StorageTestSupport.h"
 #include "engine/core/Log.h"

@@ -13,6 +13,7 @@
 #include "game/framework/SaveKeys.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -6,6 +6,7 @@
 #include "game/framework/GameStatics.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Notices.h"
 #include "engine/core/SceneManager.h"

@@ -9,6 +9,7 @@
 #include "game/ride/bikeController.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"

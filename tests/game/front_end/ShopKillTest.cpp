@@ -15,6 +15,7 @@
 
 #include "engine/RegisterEngineTypes.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/StorageSystem.h"
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>

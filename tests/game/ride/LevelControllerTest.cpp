@@ -7,6 +7,7 @@
 #include "game/framework/SaveKeys.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RagDoll.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/audio/AudioDevice.h"

@@ -7,6 +7,7 @@
 #include "game/framework/SaveKeys.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"

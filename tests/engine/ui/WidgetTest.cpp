@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -272,6 +273,86 @@ TEST_F(Widgets, AScrollViewRunsItsDragStartCallbacks) {
     PointerUp(p + Vec2{-120, 0});
     Step(1);
     EXPECT_EQ(counter->hits, 1) << "once per drag";
+}
+
+// A switch flips on a click and on submit, runs its callbacks once per change (not for a value it
+// already has), and shows its check mark exactly while on.
+TEST_F(Widgets, AToggleFlipsOnClickAndSubmitAndShowsItsMarkWhileOn) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"id": 1, "name": "Switch", "components": [{"type": "RectTransform", "sizeDelta": [120, 60]}, {"type": "Image"},
+            {"type": "Counter", "id": 3},
+            {"type": "Toggle", "isOn": false, "graphic": 4, "onValueChanged": [{"target": 3, "op": "Hit"}]}],
+         "children": [{"name": "Mark", "components": [{"type": "RectTransform", "sizeDelta": [40, 40]}, {"type": "Image", "id": 4,
+                                                      "raycastTarget": false}]}]}]}]})",
+                  "ToggleScene");
+    auto *toggle = Obj("Switch")->GetComponent<Toggle>();
+    auto *counter = Obj("Switch")->GetComponent<Counter>();
+    auto *mark = ObjAny("Mark")->GetComponent<Image>();
+    Step(1);
+    EXPECT_FALSE(mark->enabled()) << "off: no mark";
+    Tap("Switch");
+    EXPECT_TRUE(toggle->isOn);
+    EXPECT_EQ(counter->hits, 1);
+    EXPECT_TRUE(mark->enabled());
+    KeyDown("return");  // the switch is selected after the tap
+    Step(1);
+    KeyUp("return");
+    Step(1);
+    EXPECT_FALSE(toggle->isOn) << "submit flips it too";
+    EXPECT_EQ(counter->hits, 2);
+    EXPECT_FALSE(mark->enabled());
+    toggle->SetIsOn(false);
+    EXPECT_EQ(counter->hits, 2) << "setting the value it has is no change";
+}
+
+// Dragged past its end, a strip wider than its view stops at the end (no gap), only moves along the
+// axes it scrolls, and its glide after the release also stops inside.
+TEST_F(Widgets, AScrollViewKeepsItsContentInsideTheViewWhileDraggedAndGliding) {
+    LoadSceneJson(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]}, {"type": "Image"},
+            {"type": "ScrollRect", "content": 2, "vertical": false}],
+         "children": [{"id": 2, "name": "Strip", "components": [{"type": "RectTransform", "sizeDelta": [1200, 200]}]}]}]}]})",
+                  "ScrollClampScene");
+    auto *view = Obj("View")->GetComponent<ScrollRect>();
+    auto *strip = ObjAny("Strip")->GetComponent<RectTransform>();
+    const CanvasRect vr = Obj("View")->GetComponent<RectTransform>()->rect();
+    auto inside = [&](const char *inWhen) {
+        const CanvasRect cr = strip->rect();
+        EXPECT_LE(cr.x, vr.x + 1e-3f) << inWhen << ": a gap at the start";
+        EXPECT_GE(cr.x + cr.width, vr.x + vr.width - 1e-3f) << inWhen << ": a gap at the end";
+        EXPECT_NEAR(cr.y, vr.y, 1e-3f) << inWhen << ": moved along the axis it does not scroll";
+    };
+    // A short fast flick, released well before the end: the glide carries the strip on to its end,
+    // and no further.
+    const Vec2 p = ScreenPointOf("View");
+    PointerDown(p);
+    Step(1);
+    PointerMove(p + Vec2{-60, 10});
+    Step(1);
+    PointerMove(p + Vec2{-200, 30});
+    Step(1);
+    inside("dragging");
+    EXPECT_LT(view->normalizedPosition().x, 0.9f) << "released before the end";
+    PointerUp(p + Vec2{-200, 30});
+    for (int i = 0; i < 120; ++i) {
+        Step(1);
+        inside("gliding");
+    }
+    EXPECT_NEAR(view->normalizedPosition().x, 1.0f, 1e-3f) << "the glide reached the end";
+    // Back the other way, past the start.
+    const Vec2 q = ScreenPointOf("View");
+    PointerDown(q);
+    Step(1);
+    for (int i = 1; i <= 6; ++i) {
+        PointerMove(q + Vec2{300.0f * (float)i, 0});
+        Step(1);
+    }
+    PointerUp(q + Vec2{1800, 0});
+    for (int i = 0; i < 60; ++i) Step(1);
+    inside("after a flick back");
+    EXPECT_NEAR(view->normalizedPosition().x, 0.0f, 1e-3f) << "back at its start";
 }
 
 } // namespace

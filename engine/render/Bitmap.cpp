@@ -1,9 +1,9 @@
 #include "engine/render/Bitmap.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/RuntimeLibrary.h"
 #include "engine/platform/sdl/SdlCalls.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
@@ -125,31 +125,11 @@ bool LoadImageFile(const std::string &inPath, Bitmap &outImage, std::string *out
 
 namespace {
 
-using PngWrite = decltype(&::png_image_write_to_memory);
-
 // libpng, loaded when the first picture is written (a screenshot), not when the process starts: a
-// headless ride never writes one, and mapping the library (and zlib) cost every start. Kept loaded.
-void *PngLibrary(std::string *outError) {
-    static std::string sWhy;
-    static void *const sHandle = [] {
-        void *h = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-        if (!h) sWhy = std::string("libpng could not be loaded: ") + dlerror();
-        return h;
-    }();
-    if (!sHandle && outError) *outError = sWhy;
-    return sHandle;
-}
-
-PngWrite LoadPngWriter(std::string *outError) {
-    void *h = PngLibrary(outError);
-    if (!h) return nullptr;
-    static const PngWrite sWrite = reinterpret_cast<PngWrite>(dlsym(h, "png_image_write_to_memory"));
-    if (!sWrite && outError) *outError = "libpng lacks png_image_write_to_memory";
-    return sWrite;
-}
-
-/// The row-by-row writer's part of libpng, looked up in the same library.
-struct PngRowCalls {
+// headless ride never writes one, and mapping the library (and zlib) cost every start.
+struct PngCalls {
+    decltype(&::png_image_write_to_memory) writeToMemory = nullptr;
+    // The row-by-row writer.
     decltype(&::png_create_write_struct) createWrite = nullptr;
     decltype(&::png_create_info_struct) createInfo = nullptr;
     decltype(&::png_destroy_write_struct) destroyWrite = nullptr;
@@ -164,35 +144,29 @@ struct PngRowCalls {
     decltype(&::png_write_row) writeRow = nullptr;
     decltype(&::png_write_end) writeEnd = nullptr;
 };
+PngCalls sPng;  // complete once LoadPng has said yes; libpng's callbacks below call through it
+LibraryAttempt sPngAttempt;
 
-const PngRowCalls *LoadPngRowCalls(std::string *outError) {
-    void *h = PngLibrary(outError);
-    if (!h) return nullptr;
-    static const PngRowCalls sCalls = [h] {
-        PngRowCalls c;
-        auto get = [h](auto &outFn, const char *inName) { outFn = reinterpret_cast<std::remove_reference_t<decltype(outFn)>>(dlsym(h, inName)); };
-        get(c.createWrite, "png_create_write_struct");
-        get(c.createInfo, "png_create_info_struct");
-        get(c.destroyWrite, "png_destroy_write_struct");
-        get(c.setLongjmp, "png_set_longjmp_fn");
-        get(c.longjmpTo, "png_longjmp");
-        get(c.error, "png_error");
-        get(c.ioPtr, "png_get_io_ptr");
-        get(c.errorPtr, "png_get_error_ptr");
-        get(c.setWrite, "png_set_write_fn");
-        get(c.setHeader, "png_set_IHDR");
-        get(c.writeInfo, "png_write_info");
-        get(c.writeRow, "png_write_row");
-        get(c.writeEnd, "png_write_end");
-        return c;
-    }();
-    const PngRowCalls &c = sCalls;
-    if (!c.createWrite || !c.createInfo || !c.destroyWrite || !c.setLongjmp || !c.longjmpTo || !c.error || !c.ioPtr ||
-        !c.errorPtr || !c.setWrite || !c.setHeader || !c.writeInfo || !c.writeRow || !c.writeEnd) {
-        if (outError) *outError = "libpng lacks its row writer";
-        return nullptr;
-    }
-    return &c;
+bool LoadPng(std::string *outError) {
+    return LoadLibraryOnce(
+        "libpng16.so.16", "libpng", sPngAttempt,
+        [](void *h, std::string &missing) {
+            ResolveSymbol(h, "png_image_write_to_memory", sPng.writeToMemory, missing);
+            ResolveSymbol(h, "png_create_write_struct", sPng.createWrite, missing);
+            ResolveSymbol(h, "png_create_info_struct", sPng.createInfo, missing);
+            ResolveSymbol(h, "png_destroy_write_struct", sPng.destroyWrite, missing);
+            ResolveSymbol(h, "png_set_longjmp_fn", sPng.setLongjmp, missing);
+            ResolveSymbol(h, "png_longjmp", sPng.longjmpTo, missing);
+            ResolveSymbol(h, "png_error", sPng.error, missing);
+            ResolveSymbol(h, "png_get_io_ptr", sPng.ioPtr, missing);
+            ResolveSymbol(h, "png_get_error_ptr", sPng.errorPtr, missing);
+            ResolveSymbol(h, "png_set_write_fn", sPng.setWrite, missing);
+            ResolveSymbol(h, "png_set_IHDR", sPng.setHeader, missing);
+            ResolveSymbol(h, "png_write_info", sPng.writeInfo, missing);
+            ResolveSymbol(h, "png_write_row", sPng.writeRow, missing);
+            ResolveSymbol(h, "png_write_end", sPng.writeEnd, missing);
+        },
+        outError);
 }
 
 } // namespace
@@ -202,8 +176,8 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
     if (inImage.IsEmpty() || inImage.pixels.size() != size_t(inImage.width) * size_t(inImage.height) * 4)
         return Fail(outError, "image is empty or its pixel buffer does not match its size");
     std::string why;
-    const PngWrite write = LoadPngWriter(&why);
-    if (!write) return Fail(outError, "PNG encoding failed: " + why);
+    if (!LoadPng(&why)) return Fail(outError, "PNG encoding failed: " + why);
+    const auto write = sPng.writeToMemory;
 
     png_image img;
     std::memset(&img, 0, sizeof img);
@@ -226,30 +200,26 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
 
 namespace {
 
-// The callbacks libpng calls find its functions here (set before the first write).
-const PngRowCalls *sPngCalls = nullptr;
-
 struct PngSink {
-    const PngRowCalls *png = nullptr;
     std::vector<uint8_t> bytes;
     std::string error;
 };
 
 void PngAppend(png_structp inPng, png_bytep inData, png_size_t inSize) {
-    auto *sink = static_cast<PngSink *>(sPngCalls->ioPtr(inPng));
+    auto *sink = static_cast<PngSink *>(sPng.ioPtr(inPng));
     bool full = false;
     try {
         sink->bytes.insert(sink->bytes.end(), inData, inData + inSize);
     } catch (const std::bad_alloc &) {
         full = true;
     }
-    if (full) sink->png->error(inPng, "out of memory");  // outside the handler: it jumps
+    if (full) sPng.error(inPng, "out of memory");  // outside the handler: it jumps
 }
 void PngFlush(png_structp) {}
 // Does not return: the jump goes back to EncodeRows.
 void PngError(png_structp inPng, png_const_charp inMessage) {
-    static_cast<PngSink *>(sPngCalls->errorPtr(inPng))->error = inMessage ? inMessage : "libpng error";
-    sPngCalls->longjmpTo(inPng, 1);
+    static_cast<PngSink *>(sPng.errorPtr(inPng))->error = inMessage ? inMessage : "libpng error";
+    sPng.longjmpTo(inPng, 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
 
@@ -257,7 +227,7 @@ void PngWarning(png_structp, png_const_charp) {}
 /// calls that may jump back to it.
 bool EncodeRows(int inWidth, int inHeight, const PixelRowSource &inRows, std::vector<uint8_t> &ioBand,
                 PngSink &ioSink) {
-    const PngRowCalls &p = *ioSink.png;
+    const PngCalls &p = sPng;
     png_structp png = p.createWrite(PNG_LIBPNG_VER_STRING, &ioSink, PngError, PngWarning);
     if (!png) return false;
     png_infop info = p.createInfo(png);
@@ -295,8 +265,7 @@ bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const Pix
     std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(64, inHeight)));
     PngSink sink;
     std::string why;
-    sink.png = sPngCalls = LoadPngRowCalls(&why);
-    if (!sink.png) return Fail(outError, "PNG encoding failed: " + why);
+    if (!LoadPng(&why)) return Fail(outError, "PNG encoding failed: " + why);
     if (!EncodeRows(inWidth, inHeight, inRows, band, sink))
         return Fail(outError, "PNG encoding failed: " + (sink.error.empty() ? std::string("libpng error") : sink.error));
     return WriteFileAtomically(inPath, std::string_view(reinterpret_cast<const char *>(sink.bytes.data()), sink.bytes.size()),

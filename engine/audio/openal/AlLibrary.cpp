@@ -1,36 +1,26 @@
 #include "engine/audio/openal/AlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/core/RuntimeLibrary.h"
 
 namespace eng::al {
 namespace {
 
 Library sLibrary;
-bool sTried = false, sLoaded = false;
-std::string sWhy;
+LibraryAttempt sAttempt;
 
 } // namespace
 
 const Library *Load(std::string *outError) {
-    if (!sTried) {
-        sTried = true;
-        // Kept loaded for the process: its mixer thread and handlers outlive any one device.
-        void *h = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            sWhy = std::string("OpenAL could not be loaded: ") + dlerror();
-        } else {
-            std::string missing;
-#define THROTTLE_AL_RESOLVE(name)                                                                              \
-    sLibrary.name = reinterpret_cast<decltype(sLibrary.name)>(dlsym(h, #name));                                \
-    if (!sLibrary.name) missing += std::string(missing.empty() ? "" : ", ") + #name;
+    // Kept loaded for the process: its mixer thread and handlers outlive any one device.
+    const bool ok = LoadLibraryOnce(
+        "libopenal.so.1", "OpenAL", sAttempt,
+        [](void *h, std::string &missing) {
+#define THROTTLE_AL_RESOLVE(name) ResolveSymbol(h, #name, sLibrary.name, missing);
             THROTTLE_AL_FUNCTIONS(THROTTLE_AL_RESOLVE)
 #undef THROTTLE_AL_RESOLVE
-            if (missing.empty()) sLoaded = true;
-            else sWhy = "OpenAL lacks " + missing;
-        }
-    }
-    if (!sLoaded && outError) *outError = sWhy;
-    return sLoaded ? &sLibrary : nullptr;
+        },
+        outError);
+    return ok ? &sLibrary : nullptr;
 }
 
 const Library &Api() { return sLibrary; }

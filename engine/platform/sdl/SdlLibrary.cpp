@@ -1,60 +1,37 @@
 #include "engine/platform/sdl/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/core/RuntimeLibrary.h"
 
 namespace eng::sdl {
 namespace {
 
 Library sLibrary;
-bool sTried = false, sLoaded = false;
-bool sImageTried = false;
-std::string sWhy, sImageWhy;
-
-template <class F> bool Resolve(void *inHandle, const char *inName, F &outFunction, std::string &ioMissing) {
-    outFunction = reinterpret_cast<F>(dlsym(inHandle, inName));
-    if (!outFunction) ioMissing += std::string(ioMissing.empty() ? "" : ", ") + inName;
-    return outFunction != nullptr;
-}
+LibraryAttempt sAttempt, sImageAttempt;
 
 } // namespace
 
 const Library *Load(std::string *outError) {
-    if (!sTried) {
-        sTried = true;
-        // Kept loaded for the process: SDL keeps threads and handlers of its own.
-        void *h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            sWhy = std::string("SDL2 could not be loaded: ") + dlerror();
-        } else {
-            std::string missing;
-#define THROTTLE_SDL_RESOLVE(name) Resolve(h, #name, sLibrary.name, missing);
+    const bool ok = LoadLibraryOnce(
+        "libSDL2-2.0.so.0", "SDL2", sAttempt,
+        [](void *h, std::string &missing) {
+#define THROTTLE_SDL_RESOLVE(name) ResolveSymbol(h, #name, sLibrary.name, missing);
             THROTTLE_SDL_FUNCTIONS(THROTTLE_SDL_RESOLVE)
 #undef THROTTLE_SDL_RESOLVE
-            if (missing.empty()) sLoaded = true;
-            else sWhy = "SDL2 lacks " + missing;
-        }
-    }
-    if (!sLoaded && outError) *outError = sWhy;
-    return sLoaded ? &sLibrary : nullptr;
+        },
+        outError);
+    return ok ? &sLibrary : nullptr;
 }
 
 const Library *LoadImage(std::string *outError) {
     if (!Load(outError)) return nullptr;
-    if (!sImageTried) {
-        sImageTried = true;
-        void *h = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!h) {
-            sImageWhy = std::string("SDL2_image could not be loaded: ") + dlerror();
-        } else {
-            std::string missing;
-#define THROTTLE_SDL_RESOLVE(name) Resolve(h, #name, sLibrary.name, missing);
+    sLibrary.image = LoadLibraryOnce(
+        "libSDL2_image-2.0.so.0", "SDL2_image", sImageAttempt,
+        [](void *h, std::string &missing) {
+#define THROTTLE_SDL_RESOLVE(name) ResolveSymbol(h, #name, sLibrary.name, missing);
             THROTTLE_SDL_IMAGE_FUNCTIONS(THROTTLE_SDL_RESOLVE)
 #undef THROTTLE_SDL_RESOLVE
-            if (missing.empty()) sLibrary.image = true;
-            else sImageWhy = "SDL2_image lacks " + missing;
-        }
-    }
-    if (!sLibrary.image && outError) *outError = sImageWhy;
+        },
+        outError);
     return sLibrary.image ? &sLibrary : nullptr;
 }
 

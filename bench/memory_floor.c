@@ -1,8 +1,8 @@
 // The floor under a rendered ride's memory: what the platform alone costs a process that opens an SDL
 // window with a GL ES 3 context (depth buffer) at 1280x720, compiles one shader pair, draws one
-// triangle a frame and opens an OpenAL context, as the game does. bench/peer_compare.sh builds it with
-// cc and runs it beside ours and X-Moto on the same display and driver, so the share of a ride's peak
-// that is the driver's and the libraries' can be told from ours.
+// triangle a frame and (audio=1) opens an OpenAL context, as the game does on a device that plays.
+// bench/peer_compare.sh builds it with cc and runs it beside ours and X-Moto on the same display and
+// driver, so the share of a ride's peak that is the driver's and the libraries' can be told from ours.
 //
 //   memory_floor [frames=300] [audio=1]
 #include <SDL2/SDL.h>

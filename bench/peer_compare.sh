@@ -5,6 +5,8 @@
 #   ROUNDS=5 CPUS=8-11 bench/peer_compare.sh
 #   AA=msaa4 bench/peer_compare.sh        ours with another anti-aliasing than its automatic choice
 #   SCENE=MainMenu bench/peer_compare.sh  ours drawing that scene for FRAMES frames instead of a ride
+#   SOUND=wave bench/peer_compare.sh      ours (and the baseline) with sound: OpenAL mixing into its
+#                                         wave writer, thrown away, as on a machine with a sound card
 #   BASELINE=/other/build/app/throttle bench/peer_compare.sh   another build of ours as a third program
 #                                         in every round (its own default settings), ratio printed too
 #
@@ -16,10 +18,12 @@
 # level LEVEL with the autopilot for FRAMES frames as fast as it can draw (--screenshot makes the run
 # advance by the fixed frame time, with no waiting). For each run: CPU per frame of all threads
 # (user + system time from /usr/bin/time over the frames drawn), frames per second over the wall time,
-# and the peak resident memory. The ratio of the medians of CPU per frame, ours / X-Moto, is the figure
+# and the peak resident memory. By default ours runs on OpenAL's null driver, which the game refuses
+# (it plays to nobody), so ours is silent like X-Moto's --nosound; SOUND=wave gives it a device that
+# plays. The ratio of the medians of CPU per frame, ours / X-Moto, is the figure
 # to keep at or below 1. Each round also runs bench/memory_floor.c (built here with cc): one triangle a
-# frame through the same SDL, GL ES and OpenAL for FRAMES frames, the least any rendered program pays
-# on this driver, printed beside the peaks. Results: printed, and appended to bench/results/<host>-peer.csv.
+# frame through the same SDL and GL ES (and OpenAL when ours has sound) for FRAMES frames, the least any
+# rendered program pays on this driver, printed beside the peaks. Results: printed, and appended to bench/results/<host>-peer.csv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROUNDS=${ROUNDS:-3}
@@ -29,6 +33,7 @@ SCENE=${SCENE:-}
 FRAMES=${FRAMES:-900}
 THROTTLE=${THROTTLE:-build/app/throttle}
 AA=${AA:-}
+SOUND=${SOUND:-null}
 XMOTO=/usr/games/xmoto
 
 if [ ! -x "$XMOTO" ]; then
@@ -50,6 +55,13 @@ cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 sleep 1
 export DISPLAY=$display
+sound_env=(ALSOFT_DRIVERS=null)
+if [ "$SOUND" = wave ]; then
+  printf '[general]\ndrivers=wave\n[wave]\nfile=/dev/null\n' >"$work/alsoft.conf"
+  sound_env=(ALSOFT_DRIVERS=wave "ALSOFT_CONF=$work/alsoft.conf")
+elif [ "$SOUND" != null ]; then
+  echo "SOUND is null or wave" >&2; exit 2
+fi
 
 # X-Moto builds its level database on its first start; do that once, unmeasured.
 HOME=$work/xmoto timeout 300 "$XMOTO" --nowww --nosound -ll >/dev/null 2>&1 || true
@@ -58,14 +70,14 @@ aa_args=()
 [ -n "$AA" ] && aa_args=(--aa "$AA")
 host=$(hostname -s 2>/dev/null || echo machine)
 csv=bench/results/$host-peer.csv
-[ -f "$csv" ] || echo "date,round,program,frames,wall_s,cpu_s,cpu_ms_per_frame,fps,peak_mb,load1,cpus,aa" >"$csv"
+[ -f "$csv" ] || echo "date,round,program,frames,wall_s,cpu_s,cpu_ms_per_frame,fps,peak_mb,load1,cpus,aa,sound" >"$csv"
 stamp=$(date -u +%Y-%m-%dT%H:%M:%SZ)
 
 run_ours() {  # [program] -> prints: frames wall cpu peak_kb
   local bin=${1:-$THROTTLE} extra=("${aa_args[@]}") what=(--ride "$LEVEL" --autopilot)
   [ -n "${1:-}" ] && extra=()
   [ -n "$SCENE" ] && what=(--scene "$SCENE")
-  SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/ours.time" taskset -c "$CPUS" \
+  env SDL_VIDEODRIVER=x11 "${sound_env[@]}" /usr/bin/time -f "%e %U %S %M" -o "$work/ours.time" taskset -c "$CPUS" \
     "$bin" "${what[@]}" --frames "$FRAMES" --screenshot "$work/ours.png" \
     --save-dir "$work/save${1:+-baseline}" "${extra[@]}" >/dev/null 2>"$work/ours.err" || true
   read -r wall u s kb < <(tail -1 "$work/ours.time")
@@ -93,8 +105,11 @@ xmoto_once() {
 }
 
 run_floor() {
-  SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null /usr/bin/time -f "%e %U %S %M" -o "$work/floor.time" taskset -c "$CPUS" \
-    "$work/memory_floor" "$FRAMES" 1 >/dev/null 2>&1 || true
+  # with an OpenAL context exactly when ours has one
+  local audio=0
+  [ "$SOUND" = wave ] && audio=1
+  env SDL_VIDEODRIVER=x11 "${sound_env[@]}" /usr/bin/time -f "%e %U %S %M" -o "$work/floor.time" taskset -c "$CPUS" \
+    "$work/memory_floor" "$FRAMES" "$audio" >/dev/null 2>&1 || true
   read -r wall u s kb < <(tail -1 "$work/floor.time")
   echo "$FRAMES $wall $(echo "$u + $s" | bc -l) $kb"
 }
@@ -123,7 +138,7 @@ for r in $(seq 1 "$ROUNDS"); do
     fps=$(echo "$f / $w" | bc -l)
     mb=$(echo "$kb / 1024" | bc -l)
     printf '%-6s %-8s %7d %7.2f %8.2f %12.2f %7.1f %8.0f %6s\n' "$r" "$p" "$f" "$w" "$c" "$ms" "$fps" "$mb" "$load"
-    echo "$stamp,$r,$p,$f,$w,$c,$(printf %.3f "$ms"),$(printf %.2f "$fps"),$(printf %.1f "$mb"),$load,$CPUS,${AA:-auto}" >>"$csv"
+    echo "$stamp,$r,$p,$f,$w,$c,$(printf %.3f "$ms"),$(printf %.2f "$fps"),$(printf %.1f "$mb"),$load,$CPUS,${AA:-auto},$SOUND" >>"$csv"
     case $p in
       ours) ours_cpu+=("$ms"); ours_kb+=("$kb") ;;
       baseline) base_cpu+=("$ms") ;;

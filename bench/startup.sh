@@ -9,7 +9,8 @@
 # headless: `throttle --ride 1 --autopilot --frames 2` (null sound and renderer, as the level checker
 #   runs). Goal: riding within 60 ms.
 # windowed: `throttle --ride 1 --autopilot --frames 2 --screenshot F` in a window on the off-screen
-#   driver (GL on llvmpipe, OpenAL on its null output: a playing device, so real clips). The picture is
+#   driver (GL on llvmpipe, OpenAL on its wave writer into /dev/null: a device that plays, so real
+#   clips; the game refuses OpenAL's null driver, which plays to nobody, as it does a missing card). The picture is
 #   of the second frame, so writing it is not counted in the first. Goal: the first ride frame within
 #   300 ms.
 # Each with the sound cache warm (the user's cache folder, as every start after the first), and the
@@ -28,7 +29,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pin=()
 [ -n "$CPUS" ] && pin=(taskset -c "$CPUS")
-export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
+export SDL_VIDEODRIVER=offscreen
+unset ALSOFT_DRIVERS
+printf '[general]\ndrivers=wave\n[wave]\nfile=/dev/null\n' >"$work/alsoft.conf"
+export ALSOFT_CONF=$work/alsoft.conf
 export XDG_CACHE_HOME=$work/cache   # the sound cache of these runs, warmed below
 
 BASELINE=${BASELINE:-}

@@ -229,8 +229,14 @@ void AudioDevice::Update(float inDeltaSeconds) {
 std::unique_ptr<AudioDevice> CreateAudioDevice(bool inPreferReal) {
     if (inPreferReal) {
         std::string why;
-        if (auto real = OpenAlAudioDevice::Open(why)) return real;
-        Log::Warning("Audio: {}; running without sound", why);
+        bool nullOutput = false;
+        if (auto real = OpenAlAudioDevice::Open(why, &nullOutput)) return real;
+        // The null driver is what its user asked for (ALSOFT_DRIVERS=null, or drivers in alsoft.conf),
+        // not a fault to warn about.
+        if (nullOutput)
+            Log::Info("Audio: {}; running without sound", why);
+        else
+            Log::Warning("Audio: {}; running without sound", why);
     }
     return std::make_unique<NullAudioDevice>();
 }

@@ -163,8 +163,8 @@ private:
     bool mAllPaused = false;
 };
 
-/// The game's device: OpenAL when inPreferReal and a device opens, otherwise the null device (one log
-/// line says why). Never returns null.
+/// The game's device: OpenAL when inPreferReal and a device that plays opens, otherwise the null
+/// device (one log line says why; OpenAL Soft's own null driver counts as no device). Never returns null.
 std::unique_ptr<AudioDevice> CreateAudioDevice(bool inPreferReal);
 
 } // namespace eng

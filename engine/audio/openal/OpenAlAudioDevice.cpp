@@ -280,7 +280,8 @@ void QuietenSoundLibraries() {
 
 } // namespace
 
-std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) {
+std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy, bool *outRefusedNullOutput) {
+    if (outRefusedNullOutput) *outRefusedNullOutput = false;
     if (sDeviceOpen) {
         outWhy = "an OpenAL device is already open";
         return nullptr;
@@ -292,6 +293,18 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) 
     st->device = alcOpenDevice(nullptr);
     if (!st->device) {
         outWhy = "no OpenAL output device could be opened";
+        return nullptr;
+    }
+    // The device's plain specifier is "OpenAL Soft" for every default device; the extended one names
+    // the output actually opened (an ALSA or PulseAudio sink, the wave writer, the null driver).
+    const bool fullNames = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT");
+    if (const ALCchar *n = alcGetString(st->device, fullNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER))
+        st->name = n;
+    if (outRefusedNullOutput && st->name == kNullOutputName) {
+        // A context here would cost OpenAL Soft's 256 voices (8 MB whatever is asked), a mixing
+        // thread and every clip made and uploaded, all for silence.
+        outWhy = "OpenAL's output is its null driver ('No Output'), which nobody hears";
+        *outRefusedNullOutput = true;
         return nullptr;
     }
     // No effect sends: nothing here uses EFX, and OpenAL Soft sizes every one of its (at least 256)
@@ -320,7 +333,6 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string &outWhy) 
         if (!st->pauseDevice || !st->resumeDevice) st->pauseDevice = nullptr, st->resumeDevice = nullptr;
     }
     if (!st->pauseDevice) st->pausedByPauseAll.reserve(size_t(kMaxVoices + kMaxOneShots));
-    if (const ALCchar *n = alcGetString(st->device, ALC_DEVICE_SPECIFIER)) st->name = n;
     Log::Info("Audio: OpenAL device '{}'", st->name);
     sDeviceOpen = true;
     return std::unique_ptr<OpenAlAudioDevice>(new OpenAlAudioDevice(std::move(st)));

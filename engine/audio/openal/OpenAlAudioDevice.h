@@ -17,7 +17,8 @@
 // PauseAll()/ResumeAll() pause the whole mixer (ALC_SOFT_pause_device), falling back to pausing sources.
 //
 // Failure modes: Open() returns null with a reason when no device or context can be made (a machine
-// without a sound card; CreateAudioDevice() then uses the null device). A clip that cannot be uploaded
+// without a sound card, or OpenAL Soft's own null driver when CreateAudioDevice() asks; it then uses
+// the null device). A clip that cannot be uploaded
 // (out of memory) logs an error and plays as silence. OpenAL's own mixer runs in real time on its own
 // thread: a clip ends by the wall clock, and IsPlaying() reads the mixer's state directly.
 #pragma once
@@ -26,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -34,8 +36,16 @@ public:
     static constexpr int kStreamBuffers = 4;
     static constexpr size_t kStreamFrames = 8192;
 
-    /// Opens the default output device. Null, with outWhy saying why, when none can be used.
-    static std::unique_ptr<OpenAlAudioDevice> Open(std::string &outWhy);
+    /// The name OpenAL Soft gives its null driver: it mixes in real time on its own thread and sends
+    /// the result nowhere.
+    static constexpr std::string_view kNullOutputName = "No Output";
+
+    /// Opens the default output device. Null, with outWhy saying why, when none can be used. Given
+    /// outRefusedNullOutput, the null driver (kNullOutputName) is refused too, before any context is
+    /// made, and *outRefusedNullOutput says whether that was the reason: the game runs silent then, as
+    /// on a machine without a sound card, instead of paying a mixer nobody hears. Without it (this
+    /// device's own tests, which mix on that driver) the null driver opens like any other.
+    static std::unique_ptr<OpenAlAudioDevice> Open(std::string &outWhy, bool *outRefusedNullOutput = nullptr);
     ~OpenAlAudioDevice() override;
 
     AudioBackend Backend() const override { return AudioBackend::OpenAl; }

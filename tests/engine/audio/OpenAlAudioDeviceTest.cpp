@@ -66,10 +66,24 @@ TEST_F(OpenAl, OnlyOneDeviceOpensAndTheFactoryFallsBackWithOneWarning) {
         EXPECT_TRUE(log.Contains("already open"));
     }
     dev.reset();
-    auto again = CreateAudioDevice(true);
-    EXPECT_EQ(again->Backend(), AudioBackend::OpenAl) << "closing the first device frees the way";
+    std::string why;
+    EXPECT_TRUE(OpenAlAudioDevice::Open(why)) << "closing the first device frees the way: " << why;
     auto null = CreateAudioDevice(false);
     EXPECT_EQ(null->Backend(), AudioBackend::Null);
+}
+
+TEST_F(OpenAl, TheGameRefusesTheNullDriverAndRunsSilentWithoutAWarning) {
+    dev.reset();
+    LogCapture log;
+    auto game = CreateAudioDevice(true);
+    EXPECT_EQ(game->Backend(), AudioBackend::Null) << "a mixer nobody hears is not opened for the game";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "the null driver is what its user asked for";
+    EXPECT_TRUE(log.Contains("No Output"));
+    bool refused = false;
+    std::string why;
+    EXPECT_FALSE(OpenAlAudioDevice::Open(why, &refused));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(OpenAlAudioDevice::Open(why)) << "refusing it left nothing open: " << why;
 }
 
 TEST_F(OpenAl, AClipPlaysThenStopsByItself) {

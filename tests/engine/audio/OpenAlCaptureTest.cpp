@@ -70,8 +70,19 @@ TEST(OpenAlFallback, NoUsableDriverGivesTheNullDeviceAndOneWarning) {
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.output, "backend=null warnings=1\n");
 
+    // OpenAL's null driver opens, but plays to nobody: the game runs silent, as asked, unwarned.
     const ProbeResult null = RunProbe("backend", {"ALSOFT_DRIVERS=null"});
-    EXPECT_EQ(null.output, "backend=openal warnings=0\n");
+    EXPECT_EQ(null.output, "backend=null warnings=0\n");
+
+    // A driver that does play (the wave writer) is used.
+    test::TempDir dir;
+    const auto conf = dir / "alsoft.conf";
+    {
+        std::ofstream f(conf);
+        f << "[general]\ndrivers=wave\n[wave]\nfile=" << (dir / "out.wav").string() << "\n";
+    }
+    const ProbeResult wave = RunProbe("backend", {"ALSOFT_CONF=" + conf.string()});
+    EXPECT_EQ(wave.output, "backend=openal warnings=0\n");
 }
 
 TEST(OpenAlCapture, AHumLoopComesOutAtItsPitchAndThen1Point4TimesHigher) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace eng {
 
 AudioLibrary::AudioLibrary(uint32_t inSeed) : mSeed(inSeed) {}
@@ -37,6 +39,8 @@ AudioClipPtr AudioLibrary::MakeForPlay(const SynthClipInfo &inInfo) {
     } else if (auto samples = mCache.Load(key)) {
         return AudioClip::Create(name, kAudioSampleRate, std::move(*samples));
     }
+    // A clip missing from the cache is a first start or a new recipe: the old recipes' takes go.
+    if (!std::exchange(mCacheSwept, true)) mCache.RemoveStale(key.version);
     std::vector<int16_t> samples = Synth::RenderSamples(inInfo.name, mSeed);
     ++mSynthesized;
     if (mCache.Store(key, samples) && stream) {

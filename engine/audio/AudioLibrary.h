@@ -77,7 +77,10 @@ public:
     }
     SampleUse sampleUse() const { return mUse; }
     /// Keeps made clips in inFolder (empty: nowhere).
-    void SetCacheFolder(std::filesystem::path inFolder) { mCache = ClipCache(std::move(inFolder)); }
+    void SetCacheFolder(std::filesystem::path inFolder) {
+        mCache = ClipCache(std::move(inFolder));
+        mCacheSwept = false;
+    }
     const ClipCache &cache() const { return mCache; }
     /// How many clips this library synthesized (not read from the cache, not deferred) since it was made.
     int SynthesizedCount() const { return mSynthesized; }
@@ -92,6 +95,7 @@ private:
     SampleUse mUse = SampleUse::Play;
     ClipCache mCache;
     int mSynthesized = 0;
+    bool mCacheSwept = false;  // other versions' clips removed from the cache (at the first clip made)
     std::map<std::string, AudioClipPtr, std::less<>> mClips;
     std::set<std::string, std::less<>> mWarned;
     int mMade = 0;

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -210,6 +213,35 @@ bool ClipCache::Store(const ClipKey &inKey, std::span<const int16_t> inSamples) 
                      std::strerror(errno));
     }
     return ok;
+}
+
+int ClipCache::RemoveStale(uint64_t inVersion) const {
+    if (!IsEnabled()) return 0;
+    char current[32];
+    std::snprintf(current, sizeof current, "-%016llx.clip", static_cast<unsigned long long>(inVersion));
+    const size_t suffix = std::strlen(current);  // "-" + 16 hex digits + ".clip"
+    const auto tooOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(mFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool stale = false;
+        if (name.size() > suffix && name.ends_with(".clip")) {
+            const std::string_view tail = std::string_view(name).substr(name.size() - suffix);
+            const bool versioned = tail[0] == '-' && std::all_of(tail.begin() + 1, tail.begin() + 17, [](char c) {
+                                       return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                                   });
+            stale = versioned && tail != current;
+        } else if (name.find(".clip.part") != std::string::npos) {
+            std::error_code timeEc;
+            const auto written = std::filesystem::last_write_time(it->path(), timeEc);
+            stale = !timeEc && written < tooOld;
+        }
+        if (!stale || !it->is_regular_file(ec)) continue;
+        if (std::filesystem::remove(it->path(), ec)) ++removed;
+    }
+    if (removed > 0) Log::Info("Audio: removed {} clips of older versions from {}", removed, mFolder.string());
+    return removed;
 }
 
 } // namespace eng

@@ -10,6 +10,8 @@
 // name. Reading checks everything: a file of the wrong size, another key, or samples whose checksum
 // does not match is damaged; it is removed (one warning) and the caller makes the clip again.
 //
+// Old takes do not pile up: RemoveStale() deletes the clips of other recipe versions.
+//
 // Lifecycle: a value type; nothing is open between calls except the file a stream holds. A cache with
 // an empty folder keeps nothing (Load misses, Store returns false).
 // Threading: any thread, as long as two threads do not write the same key at once.
@@ -48,6 +50,12 @@ public:
     std::shared_ptr<const AudioStream> OpenStream(const ClipKey &inKey, size_t &outFrames) const;
     /// Writes the clip (atomically). False, with one warning, when it cannot be written.
     bool Store(const ClipKey &inKey, std::span<const int16_t> inSamples) const;
+    /// Removes the clips of every other recipe version (a game update that changes how sounds are
+    /// made would otherwise leave the old takes behind for good, ~13 MB each time) and temporary
+    /// files left by a write that never finished (older than an hour, so another running copy's
+    /// write in progress is left alone). Files that are not clips are not touched. Returns how many
+    /// were removed.
+    int RemoveStale(uint64_t inVersion) const;
 
 private:
     std::filesystem::path mFolder;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,43 @@ TEST_F(AudioLibraryTest, ClipsAreMadeOnceAndReadFromTheCacheAfterThat) {
     // No temporary files are left behind.
     for (const auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().extension(), ".clip") << e.path();
+}
+
+TEST_F(AudioLibraryTest, AClipMadeForANewRecipeSweepsTheOldRecipesTakesAndNothingElse) {
+    TempFolder dir;
+    const uint64_t now = Synth::RecipeVersion();
+    const ClipCache cache(dir.path);
+    const std::vector<int16_t> take(64, 7);
+    ASSERT_TRUE(cache.Store({"TestBlip", Synth::kDefaultSeed, now - 1}, take));      // last update's
+    ASSERT_TRUE(cache.Store({"TestLongBlip", Synth::kDefaultSeed, now - 2}, take));  // older still
+    ASSERT_TRUE(cache.Store({"TestLongBlip", Synth::kDefaultSeed, now}, take));      // this version's
+    ASSERT_TRUE(cache.Store({"TestBlip", 1234, now}, take));                         // another seed's
+    auto touch = [&](const std::string &inName) {
+        std::ofstream(dir.path / inName) << "x";
+        return dir.path / inName;
+    };
+    const auto notes = touch("notes.txt");
+    const auto writing = touch("TestBlip-07407713-0000000000000001.clip.part99");  // another copy, now
+    const auto crashed = touch("TestBlip-07407713-0000000000000002.clip.part98");
+    std::filesystem::last_write_time(crashed, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3));
+
+    AudioLibrary lib;
+    lib.SetCacheFolder(dir.path);
+    lib.Get("TestLongBlip");
+    EXPECT_EQ(lib.SynthesizedCount(), 0);
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor({"TestBlip", Synth::kDefaultSeed, now - 1})))
+        << "nothing is swept while every clip asked for is in the cache";
+    lib.Get("TestBlip");  // missing for this version: made, and the sweep runs
+    EXPECT_EQ(lib.SynthesizedCount(), 1);
+
+    EXPECT_FALSE(std::filesystem::exists(cache.FileFor({"TestBlip", Synth::kDefaultSeed, now - 1})));
+    EXPECT_FALSE(std::filesystem::exists(cache.FileFor({"TestLongBlip", Synth::kDefaultSeed, now - 2})));
+    EXPECT_FALSE(std::filesystem::exists(crashed));
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor({"TestLongBlip", Synth::kDefaultSeed, now})));
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor({"TestBlip", Synth::kDefaultSeed, now})));
+    EXPECT_TRUE(std::filesystem::exists(cache.FileFor({"TestBlip", 1234, now})));
+    EXPECT_TRUE(std::filesystem::exists(notes));
+    EXPECT_TRUE(std::filesystem::exists(writing));
 }
 
 TEST_F(AudioLibraryTest, ADamagedCachedClipIsDetectedAndMadeAgain) {

@@ -77,14 +77,63 @@ void MeshBuilder::Triangle(const Vec3 &a, const Vec3 &b, const Vec3 &c, const Co
     EmitTriangle(a, b, c, Shade(inColor), inOutward);
 }
 
+void MeshBuilder::EmitFan(std::span<const Vec3> inPoints, Color32 inColor, const Vec3 &inOutward) {
+    // A flat face (a quad, a cap) shares its corners among its triangles: one normal, one shade, so
+    // one vertex per corner draws exactly what a vertex per triangle corner would, with half the
+    // vertices of a quad. A face that is not flat (or whose triangles would turn different ways) is
+    // emitted triangle by triangle, each with its own normal, as before.
+    constexpr size_t kMaxShared = 32;
+    const size_t count = inPoints.size();
+    if (count < 3) return;
+    if (count > kMaxShared) {
+        for (size_t i = 1; i + 1 < count; ++i) EmitTriangle(inPoints[0], inPoints[i], inPoints[i + 1], inColor, inOutward);
+        return;
+    }
+    std::array<Vec3, kMaxShared> p;
+    for (size_t i = 0; i < count; ++i) p[i] = mTransform.TransformPoint(inPoints[i]);
+    // The face's normal is its first whole triangle's; the others must agree with it.
+    Vec3 normal;
+    bool have = false, shared = true;
+    size_t faces = 0;
+    for (size_t i = 1; i + 1 < count && shared; ++i) {
+        Vec3 n = Cross(p[i] - p[0], p[i + 1] - p[0]);
+        const float len = n.Length();
+        if (len < 1e-12f) continue; // degenerate: dropped, as EmitTriangle drops it
+        n = n / len;
+        ++faces;
+        if (!have) {
+            normal = n;
+            have = true;
+        } else if (Dot(n, normal) < 1.0f - 1e-6f) {
+            shared = false;
+        }
+    }
+    if (!have) return;
+    if (!shared || faces == 1) {
+        for (size_t i = 1; i + 1 < count; ++i) EmitTriangle(inPoints[0], inPoints[i], inPoints[i + 1], inColor, inOutward);
+        return;
+    }
+    // Turned as EmitTriangle turns each of its triangles.
+    const bool flip =
+        inOutward.LengthSq() > 0 ? Dot(normal, mNormalTransform.TransformVector(inOutward)) < 0 : mMirrored;
+    if (flip) normal = -normal;
+    const uint32_t base = uint32_t(mMesh.vertices.size());
+    for (size_t i = 0; i < count; ++i) mMesh.vertices.push_back({p[i], normal, inColor, {0, 0}});
+    for (size_t i = 1; i + 1 < count; ++i) {
+        if (Cross(p[i] - p[0], p[i + 1] - p[0]).Length() < 1e-12f) continue;
+        const uint32_t b = base + uint32_t(i), c = base + uint32_t(i + 1);
+        if (flip) mMesh.indices.insert(mMesh.indices.end(), {base, c, b});
+        else mMesh.indices.insert(mMesh.indices.end(), {base, b, c});
+    }
+}
+
 void MeshBuilder::Quad(const Vec3 &a, const Vec3 &b, const Vec3 &c, const Vec3 &d, const Color &inColor,
                        const Vec3 &inOutward) {
     // Without a hint, both halves take the winding of the whole quad.
     Vec3 hint = inOutward;
     if (hint.LengthSq() == 0) hint = Cross(c - a, d - b);
-    const Color32 shade = Shade(inColor);
-    EmitTriangle(a, b, c, shade, hint);
-    EmitTriangle(a, c, d, shade, hint);
+    const std::array<Vec3, 4> corners{a, b, c, d};
+    EmitFan(corners, Shade(inColor), hint);
 }
 
 void MeshBuilder::Polygon(std::span<const Vec3> inPoints, const Color &inColor, const Vec3 &inOutward) {
@@ -93,8 +142,7 @@ void MeshBuilder::Polygon(std::span<const Vec3> inPoints, const Color &inColor, 
     if (hint.LengthSq() == 0)
         for (size_t i = 1; i + 1 < inPoints.size(); ++i)
             hint += Cross(inPoints[i] - inPoints[0], inPoints[i + 1] - inPoints[0]);
-    const Color32 shade = Shade(inColor);
-    for (size_t i = 1; i + 1 < inPoints.size(); ++i) EmitTriangle(inPoints[0], inPoints[i], inPoints[i + 1], shade, hint);
+    EmitFan(inPoints, Shade(inColor), hint);
 }
 
 void MeshBuilder::Box(const Vec3 &inCenter, const Vec3 &inSize, const Color &inColor) {
@@ -349,8 +397,8 @@ void MeshBuilder::Append(const MeshData &inMesh) {
     }
 }
 
-void MeshBuilder::Reserve(size_t inTriangles) {
-    mMesh.vertices.reserve(mMesh.vertices.size() + inTriangles * 3);
+void MeshBuilder::Reserve(size_t inTriangles, size_t inVertices) {
+    mMesh.vertices.reserve(mMesh.vertices.size() + inVertices);
     mMesh.indices.reserve(mMesh.indices.size() + inTriangles * 3);
 }
 
@@ -398,9 +446,11 @@ MeshData BuildTrack(const TrackDesc &inDesc) {
     const float z1 = z0 + lip, z2 = z3 - lip;
     const int n = int(pts.size());
     const int rows = std::max(2, inDesc.sideRows + 2);
-    // Per piece: the three lanes (6 triangles), the front grid (2 a row gap), the back and the
-    // underside (4); the two end caps 4 each. Degenerate faces are skipped, so this is an upper bound.
-    mb.Reserve(size_t(n - 1) * size_t(6 + 2 * (rows - 1) + 4) + 8);
+    // Per piece: the three lanes (3 quads), the front grid (2 triangles a row gap), the back and the
+    // underside (2 quads); the two end caps 2 quads each. A flat quad is 2 triangles on 4 vertices, a
+    // grid triangle has 3 of its own. Degenerate faces are skipped, so this is an upper bound.
+    const size_t pieces = size_t(n - 1), gridTriangles = 2 * size_t(rows - 1);
+    mb.Reserve(pieces * (5 * 2 + gridTriangles) + 4 * 2, pieces * (5 * 4 + gridTriangles * 3) + 4 * 4);
 
     // Riding surface in three lanes: lip, surface, lip.
     for (int i = 0; i + 1 < n; ++i) {

@@ -3,7 +3,7 @@
 // game/art/.)
 //
 // Everything is flat-shaded: each face gets its own vertices with the face
-// normal, and a small seeded brightness jitter per face gives surfaces the
+// normal (a flat quad or cap shares them among its triangles), and a small seeded brightness jitter per face gives surfaces the
 // faceted look of hand-made low-poly art. Output is plain MeshData
 // (deterministic for a given seed) to upload with RenderDevice::CreateMesh.
 //
@@ -75,9 +75,9 @@ public:
     /// Appends a finished mesh through the current transform.
     void Append(const MeshData &inMesh);
 
-    /// Room for inTriangles more triangles: a builder that knows its size up front (the track) keeps
-    /// no spare capacity and makes no copies while it grows.
-    void Reserve(size_t inTriangles);
+    /// Room for inTriangles more triangles on inVertices more vertices: a builder that knows its size
+    /// up front (the track) keeps no spare capacity and makes no copies while it grows.
+    void Reserve(size_t inTriangles, size_t inVertices);
 
     const MeshData &Data() const { return mMesh; }
     /// Hands over the mesh and starts a new one (transform is kept).
@@ -88,6 +88,8 @@ public:
 
 private:
     void EmitTriangle(Vec3 a, Vec3 b, Vec3 c, Color32 inColor, const Vec3 &inOutward);
+    /// A convex face as a fan from its first point, on shared vertices when it is flat.
+    void EmitFan(std::span<const Vec3> inPoints, Color32 inColor, const Vec3 &inOutward);
     Color32 Shade(const Color &inColor);
 
     MeshData mMesh;

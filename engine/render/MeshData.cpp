@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace eng {
 
 Bounds MeshData::ComputeBounds() const {
@@ -56,6 +58,65 @@ bool MeshData::Validate(std::string *outError) const {
             return false;
         }
     return true;
+}
+
+std::vector<MeshData> SplitIntoPieces(MeshData &&inMesh, size_t inMaxTriangles) {
+    std::vector<MeshData> out;
+    const size_t triangles = inMesh.TriangleCount();
+    const size_t most = std::max<size_t>(1, inMaxTriangles);
+    if (triangles <= most) {
+        out.push_back(std::move(inMesh));
+        return out;
+    }
+    const size_t pieces = (triangles + most - 1) / most;
+    const Bounds b = inMesh.ComputeBounds();
+    const Vec3 size = b.max - b.min;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const float lo = b.min[axis], span = size[axis];
+    // Triangles by where their centre lies along the axis, in fine bins; the bins are then dealt out
+    // to the pieces in order, each piece taking its share of the triangles.
+    const size_t bins = pieces * 64;
+    auto binOf = [&](size_t t) {
+        const uint32_t *i = &inMesh.indices[t * 3];
+        const float c = (inMesh.vertices[i[0]].position[axis] + inMesh.vertices[i[1]].position[axis] +
+                         inMesh.vertices[i[2]].position[axis]) / 3.0f;
+        const float f = span > 0 ? (c - lo) / span : 0.0f;
+        return std::min(bins - 1, size_t(std::max(0.0f, f) * float(bins)));
+    };
+    std::vector<uint32_t> binCount(bins, 0);
+    std::vector<uint32_t> triangleBin(triangles);
+    for (size_t t = 0; t < triangles; ++t) ++binCount[triangleBin[t] = uint32_t(binOf(t))];
+    std::vector<uint32_t> binPiece(bins);
+    std::vector<size_t> pieceTriangles(pieces, 0);
+    size_t before = 0;
+    for (size_t k = 0; k < bins; ++k) {
+        binPiece[k] = uint32_t(std::min(pieces - 1, before * pieces / triangles));
+        pieceTriangles[binPiece[k]] += binCount[k];
+        before += binCount[k];
+    }
+    out.resize(pieces);
+    for (size_t p = 0; p < pieces; ++p) {
+        out[p].indices.reserve(pieceTriangles[p] * 3);
+        out[p].vertices.reserve(pieceTriangles[p] * 3 * inMesh.vertices.size() / inMesh.indices.size() + 4);
+    }
+    // A vertex goes to the piece of the triangle that uses it; one used by two pieces is in both.
+    std::vector<uint32_t> vertexPiece(inMesh.vertices.size(), UINT32_MAX), vertexAt(inMesh.vertices.size(), 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t p = binPiece[triangleBin[t]];
+        MeshData &piece = out[p];
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = inMesh.indices[t * 3 + k];
+            if (vertexPiece[v] != p) {
+                vertexPiece[v] = p;
+                vertexAt[v] = uint32_t(piece.vertices.size());
+                piece.vertices.push_back(inMesh.vertices[v]);
+            }
+            piece.indices.push_back(vertexAt[v]);
+        }
+    }
+    inMesh = {};
+    out.erase(std::remove_if(out.begin(), out.end(), [](const MeshData &m) { return m.IsEmpty(); }), out.end());
+    return out;
 }
 
 } // namespace eng

@@ -43,4 +43,12 @@ struct MeshData {
     bool Validate(std::string *outError = nullptr) const;
 };
 
+/// The mesh cut into pieces of about inMaxTriangles triangles each, in slabs along the longest side of
+/// its bounds: the pieces of a long mesh (a level's track) each cover a stretch of it, so a view that
+/// shows a stretch draws only its pieces, and each piece is small enough for 16-bit indices when
+/// inMaxTriangles is at most 21845. Every triangle lands in one piece, corners and winding as they
+/// were, in their order; a piece holds only the vertices its triangles use. A mesh of at most
+/// inMaxTriangles triangles comes back whole. inMesh must be valid (Validate).
+std::vector<MeshData> SplitIntoPieces(MeshData &&inMesh, size_t inMaxTriangles);
+
 } // namespace eng

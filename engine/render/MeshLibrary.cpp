@@ -173,4 +173,19 @@ bool Check(std::string_view inName, std::string *outError) {
     return true;
 }
 
+void Release(std::string_view inName) {
+    Registry &r = Shared();
+    std::lock_guard lock(r.mutex);
+    auto it = r.cache.find(inName);
+    if (it == r.cache.end()) return;
+    r.checked.emplace(it->first);
+    r.cache.erase(it);
+}
+
+bool IsBuilt(std::string_view inName) {
+    Registry &r = Shared();
+    std::lock_guard lock(r.mutex);
+    return r.cache.find(inName) != r.cache.end();
+}
+
 } // namespace eng::MeshLibrary

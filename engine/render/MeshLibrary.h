@@ -12,6 +12,9 @@
 // arguments as always and hands the building to MeshNameArgs::Make, which skips it when the name is
 // only being checked; a family that builds without Make is still right, only not spared the work.
 //
+// A built mesh is kept until the renderer, having uploaded it, releases it (Release): a drawn mesh
+// lives on the GPU only, and is built again if the renderer ever needs it again.
+//
 // Lifecycle: register at start-up on the main thread; Get may then be called from any thread (the
 // cache is locked). Registering a family again with another builder replaces it and drops its cached
 // meshes; with the same builder it changes nothing.
@@ -74,6 +77,12 @@ std::shared_ptr<const MeshData> Get(std::string_view inName, std::string *outErr
 /// Whether Get would give a mesh for the name (and if not, the same `outError`), without building it
 /// when it is not built yet. Each name's answer is kept.
 bool Check(std::string_view inName, std::string *outError = nullptr);
+/// Drops the library's copy of a built mesh: the renderer calls it once the mesh is on the GPU, which
+/// is all a drawn mesh needs (nothing else reads a library mesh). The name stays known (Check answers
+/// without building) and the next Get builds the mesh again; callers still holding it keep theirs.
+void Release(std::string_view inName);
+/// Whether the library holds a built mesh for the name.
+bool IsBuilt(std::string_view inName);
 
 /// The colon-separated parts of a mesh name.
 std::vector<std::string_view> SplitName(std::string_view inName);

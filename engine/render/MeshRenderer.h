@@ -49,7 +49,11 @@ public:
     MeshData MakeMesh() const { return mMake(); }
     /// Tells one maker from another, also across renderers made at the same address.
     uint64_t makerStamp() const { return mMakerStamp; }
-    /// The mesh to draw (resolved from `mesh` on first use), or null.
+    /// True while the mesh to draw is the library's mesh named by `mesh` (not replaced by SetMesh or a
+    /// maker): the renderer then keeps it by name, on the GPU only, and never asks for meshData().
+    bool DrawsLibraryMesh() const { return !mesh.path.empty() && !(mResolvedPath == mesh.path && !mFromLibrary); }
+    /// The mesh to draw (resolved from `mesh` on first use), or null. A library mesh got here is
+    /// kept by this renderer, for its caller.
     const std::shared_ptr<const MeshData> &meshData() const;
     /// Grows whenever the mesh changes, so the renderer knows when to upload again.
     uint64_t meshVersion() const { return mVersion; }
@@ -61,6 +65,7 @@ private:
     mutable std::shared_ptr<const MeshData> mData;
     mutable std::function<MeshData()> mMake;
     mutable std::string mResolvedPath;
+    mutable bool mFromLibrary = false;  ///< mData came from the library by `mesh`
     uint64_t mVersion = 1;
     uint64_t mMakerStamp = 0;
 };

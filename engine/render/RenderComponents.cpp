@@ -97,6 +97,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const MeshData> inMesh) {
     mData = std::move(inMesh);
     mMake = nullptr;
     mResolvedPath = mesh.path;
+    mFromLibrary = false;
     ++mVersion;
 }
 
@@ -106,6 +107,7 @@ void MeshRenderer::SetMeshMaker(std::function<MeshData()> inMake) {
     mMake = std::move(inMake);
     mMakerStamp = ++sMakers;
     mResolvedPath = mesh.path;
+    mFromLibrary = false;
     ++mVersion;
 }
 
@@ -121,6 +123,7 @@ const std::shared_ptr<const MeshData> &MeshRenderer::meshData() const {
         // The name changed (data, or code setting `mesh.path`): look it up again.
         mData = mesh.path.empty() ? nullptr : MeshLibrary::Get(mesh.path);
         mResolvedPath = mesh.path;
+        mFromLibrary = true;
         const_cast<MeshRenderer *>(this)->mVersion++;
     }
     return mData;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NoticeOverlay.h"
 #include "engine/render/NullRenderDevice.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -72,12 +74,20 @@ struct RenderSystem::Impl {
     /// a renderer's maker from a later one's (or from another renderer made at the same address).
     struct MadeMesh {
         uint64_t stamp = 0;
-        MeshHandle handle;
+        std::vector<MeshHandle> pieces;  ///< the made mesh in stretches (SplitIntoPieces)
         uint32_t triangles = 0;
         uint64_t lastUsed = 0;
     };
     std::unordered_map<const MeshRenderer *, MadeMesh> made;
     std::vector<const MeshRenderer *> evictMade;
+    /// Library meshes (MeshRenderer::DrawsLibraryMesh), by name: only their GPU copy is kept. The
+    /// library's copy is released after the upload and built again if the GPU copy was freed.
+    struct NamedMesh {
+        MeshHandle handle;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, NamedMesh> named;
+    std::vector<std::string> evictNamed;
     struct CachedMaterial {
         std::unique_ptr<Material> material;  // stable address: the device keeps it until EndFrame
         uint64_t lastUsed = 0;
@@ -117,24 +127,56 @@ struct RenderSystem::Impl {
         return m.handle;
     }
 
-    /// The GPU mesh of a renderer whose mesh comes from a maker, made and uploaded when first drawn
-    /// (or when its maker changed, or after it was dropped); the made mesh itself is freed at once.
-    MeshHandle MadeMeshFor(RenderDevice &inDevice, const MeshRenderer &inRenderer, uint32_t &ioUploads) {
+    /// The GPU pieces of a renderer whose mesh comes from a maker, made and uploaded when first drawn
+    /// (or when its maker changed, or after they were dropped); the made mesh itself is freed at once.
+    /// A made mesh is large (a level's track): cut into stretches, it is drawn only where it is seen.
+    const std::vector<MeshHandle> &MadeMeshFor(RenderDevice &inDevice, const MeshRenderer &inRenderer,
+                                               uint32_t &ioUploads) {
         MadeMesh &m = made[&inRenderer];
         if (m.stamp != inRenderer.makerStamp()) {
-            if (!m.handle.IsNull()) inDevice.DestroyMesh(m.handle);
+            for (MeshHandle h : m.pieces) inDevice.DestroyMesh(h);
             m = {};
             m.stamp = inRenderer.makerStamp();
-            const MeshData data = inRenderer.MakeMesh();
+            MeshData data = inRenderer.MakeMesh();
             m.triangles = uint32_t(data.TriangleCount());
-            if (!data.IsEmpty()) {
-                m.handle = inDevice.CreateMesh(data);
-                ++ioUploads;
-                if (m.handle.IsNull()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", m.triangles);
+            std::string why;
+            if (!data.Validate(&why)) {
+                Log::Warning("Render: a made mesh of {} triangles is not drawn: {}", m.triangles, why);
+            } else if (!data.IsEmpty()) {
+                for (const MeshData &piece : SplitIntoPieces(std::move(data), kMadePieceTriangles)) {
+                    const MeshHandle h = inDevice.CreateMesh(piece);
+                    ++ioUploads;
+                    if (h.IsNull()) Log::Warning("Render: a mesh of {} triangles could not be uploaded", piece.TriangleCount());
+                    else m.pieces.push_back(h);
+                }
             }
         }
         m.lastUsed = frame;
-        return m.handle;
+        return m.pieces;
+    }
+
+    MeshHandle NamedMeshFor(RenderDevice &inDevice, const std::string &inName, uint32_t &ioUploads) {
+        auto it = named.find(inName);
+        if (it == named.end()) {
+            NamedMesh n;
+            std::string why;
+            if (std::shared_ptr<const MeshData> data = MeshLibrary::Get(inName, &why)) {
+                if (!data->IsEmpty()) {
+                    n.handle = inDevice.CreateMesh(*data);
+                    ++ioUploads;
+                    if (n.handle.IsNull())
+                        Log::Warning("Render: mesh \"{}\" ({} triangles) could not be uploaded", inName,
+                                     data->TriangleCount());
+                }
+                // On the GPU now (or never to be): the library need not keep it.
+                MeshLibrary::Release(inName);
+            } else {
+                Log::Warning("Render: mesh \"{}\" not drawn: {}", inName, why);
+            }
+            it = named.emplace(inName, n).first;  // a name that gave nothing is not tried every frame
+        }
+        it->second.lastUsed = frame;
+        return it->second.handle;
     }
 
     /// world' = interpolated body pose × inverse(last step pose) × world.
@@ -198,8 +240,11 @@ void RenderSystem::Shutdown() {
     for (auto &[ptr, m] : mImpl->meshes) mDevice->DestroyMesh(m.handle);
     mImpl->meshes.clear();
     for (auto &[renderer, m] : mImpl->made)
-        if (!m.handle.IsNull()) mDevice->DestroyMesh(m.handle);
+        for (MeshHandle h : m.pieces) mDevice->DestroyMesh(h);
     mImpl->made.clear();
+    for (auto &[name, m] : mImpl->named)
+        if (!m.handle.IsNull()) mDevice->DestroyMesh(m.handle);
+    mImpl->named.clear();
 }
 
 void RenderSystem::RequestScreenshot(std::string inPath) { mScreenshotPath = std::move(inPath); }
@@ -273,15 +318,21 @@ void RenderSystem::Render(float inAlpha) {
         const GroundProbe *ground = engine ? engine->GetSystem<GroundProbe>() : nullptr;
         for (MeshRenderer *r : m.renderers.InOrder()) {
             if (!r->isActiveAndEnabled()) continue;
-            MeshHandle h;
+            MeshHandle single;
+            std::span<const MeshHandle> handles;
             if (r->HasMeshMaker()) {
-                h = m.MadeMeshFor(d, *r, mStats.uploads);
+                handles = m.MadeMeshFor(d, *r, mStats.uploads);
             } else {
-                const std::shared_ptr<const MeshData> &data = r->meshData();
-                if (!data || data->IsEmpty()) continue;
-                h = m.MeshFor(d, data, mStats.uploads);
+                if (r->DrawsLibraryMesh()) {
+                    single = m.NamedMeshFor(d, r->mesh.path, mStats.uploads);
+                } else {
+                    const std::shared_ptr<const MeshData> &data = r->meshData();
+                    if (!data || data->IsEmpty()) continue;
+                    single = m.MeshFor(d, data, mStats.uploads);
+                }
+                if (!single.IsNull()) handles = {&single, 1};
             }
-            if (h.IsNull()) continue;
+            if (handles.empty()) continue;
             Transform *t = r->transform();
             Mat4 world = t->localToWorldMatrix();
             Vec3 anchor = t->position();
@@ -291,7 +342,8 @@ void RenderSystem::Render(float inAlpha) {
                 anchor = c.TransformPoint(anchor);
                 ++mStats.interpolated;
             }
-            d.Draw(h, m.MaterialFor(d, r->color, r->unlit), world);
+            const Material &material = m.MaterialFor(d, r->color, r->unlit);
+            for (MeshHandle h : handles) d.Draw(h, material, world);
             ++mStats.renderers;
             if (r->castShadow && ground) {
                 GroundHit hit;
@@ -329,10 +381,17 @@ void RenderSystem::Render(float inAlpha) {
     for (auto &[renderer, g] : m.made)
         if (m.frame - g.lastUsed > kEvictFrames) m.evictMade.push_back(renderer);
     for (const MeshRenderer *r : m.evictMade) {
-        if (!m.made[r].handle.IsNull()) d.DestroyMesh(m.made[r].handle);
+        for (MeshHandle h : m.made[r].pieces) d.DestroyMesh(h);
         m.made.erase(r);
     }
-    mStats.cachedMeshes = uint32_t(m.meshes.size() + m.made.size());
+    m.evictNamed.clear();
+    for (auto &[name, g] : m.named)
+        if (m.frame - g.lastUsed > kEvictFrames) m.evictNamed.push_back(name);
+    for (const std::string &name : m.evictNamed) {
+        if (!m.named[name].handle.IsNull()) d.DestroyMesh(m.named[name].handle);
+        m.named.erase(name);
+    }
+    mStats.cachedMeshes = uint32_t(m.meshes.size() + m.made.size() + m.named.size());
     // A colour animated every frame would otherwise leave one material per shade behind.
     m.evictMaterials.clear();
     for (auto &[key, c] : m.materials)

@@ -15,7 +15,9 @@
 //   cached per MeshData (a renderer that swaps its mesh uploads the new one); a cached mesh no
 //   renderer used for kEvictFrames frames is freed. A mesh a renderer makes (SetMeshMaker: the
 //   track) is cached per renderer and maker instead, and only on the GPU: the made copy is freed
-//   after the upload, and made again if the GPU copy was freed. Materials are shared per colour and lighting and
+//   after the upload, and made again if the GPU copy was freed. A mesh named in data (a MeshLibrary
+//   name) is cached per name the same way: the library's copy is released once it is on the GPU.
+//   Materials are shared per colour and lighting and
 //   dropped the same way, so an animated colour leaves nothing behind.
 // - interpolation: an object under a Rigidbody (itself or the nearest ancestor) is drawn where the
 //   body is between its last two physics steps: its world matrix is moved by the body's
@@ -73,6 +75,8 @@ struct RenderFrameStats {
 class RenderSystem : public EngineSystem {
 public:
     static constexpr uint64_t kEvictFrames = 300;
+    /// A made mesh is drawn in pieces of about this many triangles (16-bit indices, culled apart).
+    static constexpr size_t kMadePieceTriangles = 4096;
 
     explicit RenderSystem(std::unique_ptr<RenderDevice> inDevice);
     /// On a null device of that framebuffer size (headless runs and tests).

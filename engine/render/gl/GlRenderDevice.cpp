@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/detail/BuiltinShaders.h"
+#include "engine/render/detail/PackedMesh.h"
 #include "engine/render/gl/GlFunctions.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ namespace {
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     GLenum usage = GL_STATIC_DRAW;
 };
 
@@ -132,16 +134,35 @@ private:
         return ioVec[inSlot];
     }
 
+    // The driver keeps the packed form (detail/PackedMesh.h); the packing is transient. The layout
+    // may change with an update (texture coordinates coming or going, the index size), so the
+    // attribute pointers are set with every upload.
     void UploadMesh(GlMesh &ioMesh, const MeshData &inData) {
+        const detail::PackedMesh packed = detail::PackMesh(inData);
         mGl.BindVertexArray(ioMesh.vao);
         mGl.BindBuffer(GL_ARRAY_BUFFER, ioMesh.vbo);
-        mGl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(inData.vertices.size() * sizeof(Vertex)), inData.vertices.data(),
-                       ioMesh.usage);
+        mGl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.vertices.size()), packed.vertices.data(), ioMesh.usage);
+        const GLsizei stride = GLsizei(packed.stride);
+        auto at = [](uint32_t inOffset) { return reinterpret_cast<void *>(uintptr_t(inOffset)); };
+        mGl.EnableVertexAttribArray(0);
+        mGl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(detail::kPackedPositionOffset));
+        mGl.EnableVertexAttribArray(1);
+        mGl.VertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(detail::kPackedNormalOffset));
+        mGl.EnableVertexAttribArray(2);
+        mGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(detail::kPackedColorOffset));
+        if (packed.hasUv) {
+            mGl.EnableVertexAttribArray(3);
+            mGl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(detail::kPackedUvOffset));
+        } else {
+            // aUv reads the attribute's default, (0, 0): nothing sets generic attribute values.
+            mGl.DisableVertexAttribArray(3);
+        }
         mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ioMesh.ibo);
-        mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(inData.indices.size() * sizeof(uint32_t)),
-                       inData.indices.data(), ioMesh.usage);
+        mGl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(packed.indices.size()), packed.indices.data(),
+                       ioMesh.usage);
         mGl.BindVertexArray(0);
-        ioMesh.indexCount = GLsizei(inData.indices.size());
+        ioMesh.indexCount = GLsizei(packed.indexCount);
+        ioMesh.indexType = packed.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     }
 
     bool OnCreateMesh(uint32_t inSlot, const MeshData &inData, MeshUsage inUsage) override {
@@ -151,19 +172,6 @@ private:
         mGl.GenVertexArrays(1, &m.vao);
         mGl.GenBuffers(1, &m.vbo);
         mGl.GenBuffers(1, &m.ibo);
-        mGl.BindVertexArray(m.vao);
-        mGl.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        mGl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        const GLsizei stride = sizeof(Vertex);
-        mGl.EnableVertexAttribArray(0);
-        mGl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, position)));
-        mGl.EnableVertexAttribArray(1);
-        mGl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, normal)));
-        mGl.EnableVertexAttribArray(2);
-        mGl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                reinterpret_cast<void *>(offsetof(Vertex, color)));
-        mGl.EnableVertexAttribArray(3);
-        mGl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void *>(offsetof(Vertex, uv)));
         UploadMesh(m, inData);
         return mGl.GetError() == GL_NO_ERROR;
     }
@@ -642,7 +650,7 @@ private:
             }
             const GlMesh &mesh = mMeshes[d.mesh];
             mGl.BindVertexArray(mesh.vao);
-            mGl.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            mGl.DrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
         }
     }
 

@@ -92,8 +92,11 @@ TEST(MeshBuilderPrimitives, FaceShadingJittersButCanBeTurnedOff) {
     for (const Vertex &v : shaded.Data().vertices) distinct += v.color == first ? 0 : 1;
     EXPECT_GT(distinct, 0);
     // Both halves of a quad share their shade, so faces read as flat facets.
-    const auto &v = shaded.Data().vertices;
-    for (size_t q = 0; q + 5 < v.size(); q += 6) EXPECT_EQ(v[q].color, v[q + 3].color);
+    const MeshData &m = shaded.Data();
+    ASSERT_EQ(m.TriangleCount(), 12u);
+    for (size_t t = 0; t < 12; t += 2)
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(m.vertices[m.indices[t * 3 + k]].color, m.vertices[m.indices[(t + 1) * 3]].color) << "quad " << t / 2;
 }
 
 TEST(MeshDataOps, AppendWithTransformFollowsNormalsThroughNonUniformScale) {

@@ -15,14 +15,14 @@ MeshData MakeShadowDisc() {
     // Dark centre fading to nothing at the rim, in the x-z plane facing up.
     constexpr int kSegments = 24;
     MeshData m;
-    m.vertices.push_back({{0, 0, 0}, {0, 1, 0}, Color32(0, 0, 0, 255), {0.5f, 0.5f}});
+    m.vertices.push_back({{0, 0, 0}, {0, 1, 0}, Color32(0, 0, 0, 255), {}});
     const float rings[2] = {0.55f, 1.0f};
     const uint8_t alpha[2] = {190, 0};
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < kSegments; ++i) {
             float a = 2.0f * kPi * float(i) / kSegments;
             m.vertices.push_back({{std::cos(a) * rings[r], 0, std::sin(a) * rings[r]}, {0, 1, 0},
-                                  Color32(0, 0, 0, alpha[r]), {0.5f, 0.5f}});
+                                  Color32(0, 0, 0, alpha[r]), {}});
         }
     for (uint32_t i = 0; i < kSegments; ++i) {
         uint32_t j = (i + 1) % kSegments;

@@ -103,6 +103,52 @@ TEST_F(GlRenderDevice, BoxInTheCentreShowsItsLitFrontFace) {
     }
 }
 
+// A mesh reaches the GPU packed, with 16-bit indices while its vertices fit them and 32-bit beyond:
+// the same box, its vertices at the very end of a mesh of either size (indices up to the last one a
+// 16-bit index can name, then past it), draws the same pixels as the box alone. Its faces are lit
+// from several sides, so the packed normals are seen too.
+TEST_F(GlRenderDevice, AMeshDrawsTheSameWhateverSizeOfIndexItNeeds) {
+    const MeshData box = [] {
+        MeshBuilder mb;
+        mb.SetShadeJitter(0);
+        mb.SetTransform(Mat4::TRS({}, Quat::Euler(25, 35, 10), Vec3::One()));
+        mb.Box({}, {1.4f, 1.4f, 1.4f}, Color(0.8f, 0.6f, 0.3f));
+        return mb.Take();
+    }();
+    auto padded = [&](size_t inVertices) {
+        MeshData m;
+        // Unused vertices first, far outside the view: only the box's indices are drawn.
+        m.vertices.assign(inVertices - box.vertices.size(), Vertex{{1e4f, 1e4f, 1e4f}});
+        const uint32_t base = uint32_t(m.vertices.size());
+        m.vertices.insert(m.vertices.end(), box.vertices.begin(), box.vertices.end());
+        for (uint32_t i : box.indices) m.indices.push_back(base + i);
+        return m;
+    };
+    Environment e = Device().GetEnvironment();
+    e.lightDirection = Vec3(0.3f, -0.6f, 0.7f).Normalized();
+    e.ambientSky = Color(0.2f, 0.2f, 0.2f);
+    e.ambientGround = Color(0.1f, 0.1f, 0.1f);
+    Device().SetEnvironment(e);
+    Material m(Color::White());
+    auto draw = [&](const MeshData &inMesh) {
+        MeshGuard g{Device(), Device().CreateMesh(inMesh)};
+        EXPECT_FALSE(g.mesh.IsNull());
+        return Render([&](RenderDevice &d) { d.Draw(g.mesh, m, Mat4::Identity()); });
+    };
+    const Bitmap alone = draw(box);
+    // Three faces show, each in its own light.
+    const Color a = alone.At(kWidth / 2 - 20, kHeight / 2), b = alone.At(kWidth / 2 + 20, kHeight / 2);
+    EXPECT_GT(ChannelDelta(a, b), 8) << "two faces in the same light: the normals were lost";
+    for (size_t vertices : {size_t(65536), size_t(65537)}) {
+        SCOPED_TRACE(vertices);
+        const Bitmap big = draw(padded(vertices));
+        ASSERT_EQ(big.pixels.size(), alone.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < big.pixels.size(); ++i) differ += big.pixels[i] != alone.pixels[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 // Where the bend should put a point at view depth inZ, in pixels from the centre (y down).
 Vec2 ExpectedBendPixels(float inCx, float inCy, float inDist, float inZ, float inFov) {
     const float d = std::max(inZ - inDist, 0.0f);

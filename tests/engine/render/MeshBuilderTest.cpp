@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 namespace eng {
 namespace {
@@ -97,6 +99,126 @@ TEST(MeshBuilderPrimitives, FaceShadingJittersButCanBeTurnedOff) {
     for (size_t t = 0; t < 12; t += 2)
         for (size_t k = 0; k < 3; ++k)
             EXPECT_EQ(m.vertices[m.indices[t * 3 + k]].color, m.vertices[m.indices[(t + 1) * 3]].color) << "quad " << t / 2;
+}
+
+// A triangle as drawn: its corners in order, with what the first corner carries.
+struct DrawnTriangle {
+    Vec3 a, b, c, normal;
+    Color32 color;
+};
+std::vector<DrawnTriangle> Drawn(const MeshData &m) {
+    std::vector<DrawnTriangle> out;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        EXPECT_TRUE(a.normal == b.normal && b.normal == c.normal && a.color == b.color && b.color == c.color)
+            << "a flat-shaded triangle's corners carry one normal and one shade";
+        out.push_back({a.position, b.position, c.position, a.normal, a.color});
+    }
+    return out;
+}
+
+// Flat faces share their corners: a quad is 4 vertices, not 6, and a cap one per corner. What is drawn
+// stays what a vertex per triangle corner drew (MeshBuilder::Append re-emits a mesh that way): the
+// same triangles, corners in the same order, the same shade and, to rounding, the same normal.
+TEST(MeshBuilderPrimitives, FlatFacesShareTheirCornersAndDrawTheSameTriangles) {
+    struct Case {
+        const char *name;
+        std::function<MeshData()> build;
+        size_t vertices;  // 0: not checked
+    };
+    auto built = [](std::function<void(MeshBuilder &)> inBuild) {
+        return [inBuild] {
+            MeshBuilder b(5);
+            inBuild(b);
+            return b.Take();
+        };
+    };
+    const Case cases[] = {
+        {"box", built([](MeshBuilder &b) { b.Box({}, {1, 2, 3}, Color::White()); }), 24},
+        {"mirrored box", built([](MeshBuilder &b) {
+             b.SetTransform(Mat4::TRS({1, 2, 3}, Quat::Euler(10, 20, 30), {-1, 2, 1}));
+             b.Box({}, {1, 2, 3}, Color::White());
+         }), 24},
+        {"cylinder (12 side quads, two 12-gon caps)",
+         built([](MeshBuilder &b) { b.Cylinder({}, 1, 2, 12, Color::White()); }), 12 * 4 + 2 * 12},
+        {"bevel box", built([](MeshBuilder &b) { b.BevelBox({}, {1, 2, 3}, 0.2f, Color::White()); }),
+         6 * 4 + 12 * 4 + 8 * 3},
+        {"capsule", built([](MeshBuilder &b) { b.Capsule({0, -1, 0}, {0, 1, 0}, 0.5f, 10, Color::White()); }), 0},
+        // The rock facets of the front are triangles of their own; the lanes, back and underside quads.
+        {"track", [] {
+             TrackDesc d;
+             d.profile = {{-10, 0}, {0, 2}, {4, 2}, {12, -1}};
+             return BuildTrack(d);
+         }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData shared = c.build();
+        MeshBuilder perCorner;
+        perCorner.Append(shared);
+        const MeshData reference = perCorner.Take();
+        ASSERT_EQ(reference.vertices.size(), reference.indices.size());
+        if (c.vertices) {
+            EXPECT_EQ(shared.vertices.size(), c.vertices);
+        }
+        EXPECT_LT(shared.vertices.size(), reference.vertices.size() * 5 / 6 + 1);
+        const std::vector<DrawnTriangle> got = Drawn(shared), want = Drawn(reference);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t t = 0; t < got.size(); ++t) {
+            EXPECT_TRUE(got[t].a == want[t].a && got[t].b == want[t].b && got[t].c == want[t].c) << "triangle " << t;
+            EXPECT_EQ(got[t].color, want[t].color) << "triangle " << t;
+            EXPECT_GT(Dot(got[t].normal, want[t].normal), 1.0f - 1e-5f) << "triangle " << t;
+        }
+    }
+}
+
+TEST(MeshBuilderPrimitives, AQuadThatIsNotFlatKeepsANormalPerTriangle) {
+    MeshBuilder b;
+    b.Quad({0, 0, 0}, {1, 0, 0}, {1, 1, 0.5f}, {0, 1, 0}, Color::White(), {0, 0, -1});
+    const MeshData m = b.Take();
+    ExpectConsistentFaces(m, "twisted quad");
+    ASSERT_EQ(m.TriangleCount(), 2u);
+    EXPECT_EQ(m.vertices.size(), 6u);
+    EXPECT_LT(Dot(m.vertices[m.indices[0]].normal, m.vertices[m.indices[3]].normal), 0.99f);
+}
+
+// A long mesh cut into stretches: every triangle drawn once, as it was, and each piece short enough
+// for 16-bit indices and covering its own stretch.
+TEST(MeshDataOps, SplitIntoPiecesKeepsEveryTriangleAndCutsAlongTheLongSide) {
+    TrackDesc d;
+    for (int i = 0; i <= 300; ++i) d.profile.push_back({float(i) * 6.0f - 900.0f, std::sin(float(i) * 0.3f) * 4.0f});
+    const MeshData whole = BuildTrack(d);
+    ASSERT_GT(whole.TriangleCount(), 3u * 4096);
+    std::vector<MeshData> pieces = SplitIntoPieces(MeshData(whole), 4096);
+    ASSERT_EQ(pieces.size(), (whole.TriangleCount() + 4095) / 4096);
+
+    auto key = [](const DrawnTriangle &t) {
+        return std::make_tuple(t.a.x, t.a.y, t.a.z, t.b.x, t.b.y, t.b.z, t.c.x, t.c.y, t.c.z, t.color.r, t.color.g,
+                               t.color.b, t.normal.x, t.normal.y, t.normal.z);
+    };
+    std::vector<decltype(key(DrawnTriangle{}))> want, got;
+    for (const DrawnTriangle &t : Drawn(whole)) want.push_back(key(t));
+    float lastCentre = -1e9f;
+    for (const MeshData &p : pieces) {
+        std::string error;
+        ASSERT_TRUE(p.Validate(&error)) << error;
+        EXPECT_LE(p.TriangleCount(), 4096u + 4096u / 4) << "pieces take about their share";
+        EXPECT_LE(p.vertices.size(), 65536u);
+        EXPECT_LE(p.vertices.size(), p.indices.size()) << "a piece holds only what its triangles use";
+        const Bounds b = p.ComputeBounds();
+        EXPECT_LT(b.max.x - b.min.x, (1800.0f / float(pieces.size())) * 1.5f + 10.0f) << "a stretch, not the whole";
+        EXPECT_GT(b.Center().x, lastCentre) << "pieces follow each other along the track";
+        lastCentre = b.Center().x;
+        for (const DrawnTriangle &t : Drawn(p)) got.push_back(key(t));
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_TRUE(got == want) << "every triangle in exactly one piece, unchanged";
+
+    const MeshData small = BuildTrack(TrackDesc{{{0, 0}, {10, 1}}});
+    const std::vector<MeshData> one = SplitIntoPieces(MeshData(small), 4096);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].indices, small.indices);
 }
 
 TEST(MeshDataOps, AppendWithTransformFollowsNormalsThroughNonUniformScale) {

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderDevice.h"
@@ -405,6 +406,72 @@ TEST_F(RenderSystemNull, AMadeMeshIsMadeAgainOnlyAfterItsGpuCopyWasFreed) {
     Step();
     EXPECT_EQ(spheres, 1) << "a mesh set in code takes over from the maker";
     EXPECT_EQ(MeshDraws().size(), 1u);
+}
+
+// A mesh named in data lives on the GPU only once drawn: neither the library nor the renderer keeps
+// the CPU copy (nothing reads it). It is built again, once, when its GPU copy was freed, and a caller
+// that asks for the mesh itself gets it whenever it asks.
+TEST_F(RenderSystemNull, ALibraryMeshIsKeptOnlyOnTheGpuAndBuiltAgainWhenNeeded) {
+    const char *kName = "box:1.25:0.75:0.5";  // no other test builds it
+    LoadSceneJson(Scene({kCamera,
+                         R"({"name": "A", "transform": {"position": [-1, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1.25:0.75:0.5"}]})",
+                         R"({"name": "B", "transform": {"position": [1, 0, 0]}, "components": [{"type": "MeshRenderer", "mesh": "box:1.25:0.75:0.5"}]})"}));
+    EXPECT_FALSE(MeshLibrary::IsBuilt(kName)) << "loading the scene only checked the name";
+    const std::weak_ptr<const MeshData> built = MeshLibrary::Get(kName);
+    ASSERT_FALSE(built.expired()) << "the library holds what it built";
+    const uint32_t live = mNull->LiveMeshes();
+    Step();
+    EXPECT_EQ(mRender->LastFrame().uploads, 1u);
+    EXPECT_EQ(MeshDraws().size(), 2u);
+    EXPECT_TRUE(built.expired()) << "uploaded: nobody holds the CPU copy any more";
+    EXPECT_FALSE(MeshLibrary::IsBuilt(kName));
+    EXPECT_TRUE(MeshLibrary::Check(kName));
+    EXPECT_FALSE(MeshLibrary::IsBuilt(kName)) << "checking a released name builds nothing";
+    Step(3);
+    EXPECT_EQ(mRender->LastFrame().uploads, 0u);
+    EXPECT_FALSE(MeshLibrary::IsBuilt(kName)) << "drawing from the GPU copy builds nothing";
+
+    for (const char *n : {"A", "B"}) Obj(n)->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Step(int(RenderSystem::kEvictFrames) + 2);
+    EXPECT_EQ(mNull->LiveMeshes(), live) << "not drawn for a while: the GPU copy is freed";
+    for (const char *n : {"A", "B"}) Obj(n)->GetComponent<MeshRenderer>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(mRender->LastFrame().uploads, 1u) << "built and uploaded again, once for both";
+    EXPECT_EQ(MeshDraws().size(), 2u);
+    EXPECT_FALSE(MeshLibrary::IsBuilt(kName));
+
+    // Someone who reads the mesh gets it, and the renderer keeps it for them.
+    auto *a = Obj("A")->GetComponent<MeshRenderer>();
+    const std::shared_ptr<const MeshData> &data = a->meshData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->TriangleCount(), 12u);
+    const MeshData *held = data.get();
+    Step();
+    EXPECT_EQ(MeshDraws().size(), 2u);
+    EXPECT_EQ(a->meshData().get(), held) << "the copy stays with the renderer for its caller";
+}
+
+// A made mesh as long as a level's track is drawn in stretches: the ones out of view are culled, and
+// together they are every triangle of the mesh, each piece small enough for 16-bit indices.
+TEST_F(RenderSystemNull, ALongMadeMeshIsDrawnInStretchesAndOnlyWhereSeen) {
+    LoadSceneJson(Scene({kCamera, R"({"name": "Track", "components": [{"type": "MeshRenderer"}]})"}));
+    TrackDesc d;
+    for (int i = 0; i <= 400; ++i) d.profile.push_back({float(i) * 5.0f - 1000.0f, -2.0f});
+    const size_t triangles = BuildTrack(d).TriangleCount();
+    ASSERT_GT(triangles, 4 * RenderSystem::kMadePieceTriangles);
+    Obj("Track")->GetComponent<MeshRenderer>()->SetMeshMaker([d] { return BuildTrack(d); });
+    const uint32_t live = mNull->LiveMeshes();
+    Step();
+    const size_t pieces = (triangles + RenderSystem::kMadePieceTriangles - 1) / RenderSystem::kMadePieceTriangles;
+    EXPECT_EQ(mRender->LastFrame().uploads, pieces);
+    EXPECT_EQ(mNull->LiveMeshes(), live + pieces);
+    const size_t seen = MeshDraws().size();
+    EXPECT_GE(seen, 1u) << "the stretch in front of the camera";
+    EXPECT_LT(seen, pieces) << "2 km of track, a few metres of it in view";
+    uint32_t drawnTriangles = 0;
+    for (const auto &draw : MeshDraws()) drawnTriangles += mNull->GetMeshInfo(draw.mesh)->indexCount / 3;
+    EXPECT_LT(drawnTriangles, triangles / 2);
+    EXPECT_EQ(mNull->LastFrameStats().drawsCulled + seen, pieces);
 }
 
 class HeadlessMeshes : public test::GameFixture {};

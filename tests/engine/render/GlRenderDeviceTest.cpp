@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 
+#include <array>
 #include <cmath>
 
 namespace eng::test {
@@ -252,6 +253,36 @@ TEST_F(GlRenderDevice, TexturesSampleRowsTopFirst) {
     EXPECT_PIXEL_NEAR(img, cx + dx, cy - dy, Color(0, 1, 0), 2);
     EXPECT_PIXEL_NEAR(img, cx - dx, cy + dy, Color(0, 0, 1), 2);
     EXPECT_PIXEL_NEAR(img, cx + dx, cy + dy, Color(1, 1, 1), 2);
+    Device().DestroyTexture(tex);
+}
+
+// A mesh without texture coordinates is uploaded without them and reads (0, 0); an update that brings
+// them, or takes them away again, changes what the mesh samples.
+TEST_F(GlRenderDevice, AnUpdatedMeshGainsAndLosesItsTextureCoordinates) {
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    TextureHandle tex = Device().CreateTexture({2, 2, TextureFormat::Rgba8, TextureFilter::Nearest}, px);
+    ASSERT_FALSE(tex.IsNull());
+    MeshData plain = FacingQuad(1.5f);
+    for (Vertex &v : plain.vertices) v.uv = {};
+    MeshGuard quad{Device(), Device().CreateMesh(plain, MeshUsage::Dynamic)};
+    Material m;
+    m.shader = Device().Builtin(BuiltinShader::Unlit);
+    m.texture = tex;
+    const int dx = 30, dy = 30, cx = kWidth / 2, cy = kHeight / 2;
+    auto corners = [&] {
+        Bitmap img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, m, Mat4::Identity()); });
+        return std::array<Color, 4>{img.At(cx - dx, cy - dy), img.At(cx + dx, cy - dy), img.At(cx - dx, cy + dy),
+                                    img.At(cx + dx, cy + dy)};
+    };
+    for (const Color &c : corners()) EXPECT_LE(ChannelDelta(c, Color(1, 0, 0)), 2) << "all of it samples the top-left texel";
+    ASSERT_TRUE(Device().UpdateMesh(quad.mesh, FacingQuad(1.5f)));
+    const std::array<Color, 4> mapped = corners();
+    EXPECT_LE(ChannelDelta(mapped[0], Color(1, 0, 0)), 2);
+    EXPECT_LE(ChannelDelta(mapped[1], Color(0, 1, 0)), 2);
+    EXPECT_LE(ChannelDelta(mapped[2], Color(0, 0, 1)), 2);
+    EXPECT_LE(ChannelDelta(mapped[3], Color(1, 1, 1)), 2);
+    ASSERT_TRUE(Device().UpdateMesh(quad.mesh, plain));
+    for (const Color &c : corners()) EXPECT_LE(ChannelDelta(c, Color(1, 0, 0)), 2) << "the coordinates are gone again";
     Device().DestroyTexture(tex);
 }
 

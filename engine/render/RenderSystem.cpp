@@ -155,6 +155,8 @@ struct RenderSystem::Impl {
         return m.pieces;
     }
 
+    /// The GPU mesh of a library name, built and uploaded when first drawn (or after it was dropped);
+    /// the library's copy is released at once, so the mesh lives on the GPU only.
     MeshHandle NamedMeshFor(RenderDevice &inDevice, const std::string &inName, uint32_t &ioUploads) {
         auto it = named.find(inName);
         if (it == named.end()) {

@@ -33,7 +33,6 @@ export SDL_VIDEODRIVER=offscreen
 unset ALSOFT_DRIVERS
 printf '[general]\ndrivers=wave\n[wave]\nfile=/dev/null\n' >"$work/alsoft.conf"
 export ALSOFT_CONF=$work/alsoft.conf
-export XDG_CACHE_HOME=$work/cache   # the sound cache of these runs, warmed below
 
 BASELINE=${BASELINE:-}
 [ -z "$BASELINE" ] || [ -x "$BASELINE" ] || { echo "no program at BASELINE=$BASELINE" >&2; exit 2; }
@@ -53,23 +52,34 @@ run() {  # mode [program] -> "first_ms process_ms"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9.]+$/ && b ~ /^[0-9.]+$/ && b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-run windowed >/dev/null  # warms the sound cache and the file cache
-[ -z "$BASELINE" ] || run windowed "$BASELINE" >/dev/null
+XDG_CACHE_HOME=$work/cache run windowed >/dev/null  # warms the sound cache and the file cache
+[ -z "$BASELINE" ] || XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE" >/dev/null
 declare -a hf hp wf wp cf cp bhf bhp bwf bwp bcf bcp
+ms() { echo "$1 / 1000" | bc -l; }
+one() {  # who(ours|baseline) kind(headless|windowed|empty): one run, its figures kept
+  local who=$1 kind=$2 f p cache=$work/cache bin=""
+  [ "$who" = baseline ] && { cache=$work/bcache; bin=$BASELINE; }  # the baseline's clips may be named otherwise
+  [ "$kind" = empty ] && rm -rf "$cache"
+  read -r f p <<<"$(XDG_CACHE_HOME=$cache run "${kind/empty/windowed}" ${bin:+"$bin"})"
+  case $who-$kind in
+    ours-headless) hf+=("$f"); hp+=("$(ms "$p")") ;;
+    ours-windowed) wf+=("$f"); wp+=("$(ms "$p")") ;;
+    ours-empty) cf+=("$f"); cp+=("$(ms "$p")") ;;
+    baseline-headless) bhf+=("$f"); bhp+=("$(ms "$p")") ;;
+    baseline-windowed) bwf+=("$f"); bwp+=("$(ms "$p")") ;;
+    baseline-empty) bcf+=("$f"); bcp+=("$(ms "$p")") ;;
+  esac
+  [ "$kind" = empty ] && XDG_CACHE_HOME=$cache run windowed ${bin:+"$bin"} >/dev/null  # warm again for the next round
+  return 0
+}
 for i in $(seq 1 "$RUNS"); do
-  read -r f p <<<"$(run headless)"; hf+=("$f"); hp+=("$(echo "$p / 1000" | bc -l)")
-  read -r f p <<<"$(run windowed)"; wf+=("$f"); wp+=("$(echo "$p / 1000" | bc -l)")
-  if [ -n "$BASELINE" ]; then  # the baseline's cache is its own: its clips may be named or made otherwise
-    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run headless "$BASELINE")"; bhf+=("$f"); bhp+=("$(echo "$p / 1000" | bc -l)")
-    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE")"; bwf+=("$f"); bwp+=("$(echo "$p / 1000" | bc -l)")
-  fi
-  rm -rf "$work/cache"
-  read -r f p <<<"$(run windowed)"; cf+=("$f"); cp+=("$(echo "$p / 1000" | bc -l)")
-  if [ -n "$BASELINE" ]; then
-    rm -rf "$work/bcache"
-    read -r f p <<<"$(XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE")"; bcf+=("$f"); bcp+=("$(echo "$p / 1000" | bc -l)")
-    XDG_CACHE_HOME=$work/bcache run windowed "$BASELINE" >/dev/null  # warm again for the next round
-  fi
+  # With a baseline, who goes first swaps every round: a slot that runs right after another process's
+  # writes or exit is not always the same program's.
+  order=ours
+  [ -n "$BASELINE" ] && { [ $((i % 2)) -eq 1 ] && order="ours baseline" || order="baseline ours"; }
+  for kind in headless windowed empty; do
+    for who in $order; do one "$who" "$kind"; done
+  done
 done
 load=$(cut -d' ' -f1 /proc/loadavg)
 printf '%-26s %14s %12s   (medians of %d runs, load %s)\n' run "first frame" process "$RUNS" "$load"

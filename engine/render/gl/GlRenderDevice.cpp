@@ -46,6 +46,7 @@ public:
         DestroyAllResources();
         for (GlProgram &v : mVariants)
             if (v.id && mGl.DeleteProgram) mGl.DeleteProgram(v.id);
+        if (mFxaa.id && mGl.DeleteProgram) mGl.DeleteProgram(mFxaa.id);
         if (mGl.DeleteVertexArrays) {
             if (mEmptyVao) mGl.DeleteVertexArrays(1, &mEmptyVao);
             if (mUiVao) mGl.DeleteVertexArrays(1, &mUiVao);
@@ -86,8 +87,9 @@ public:
                                 reinterpret_cast<void *>(offsetof(UiVertex, textured)));
         mGl.BindVertexArray(0);
         if (!CreateBuiltins(outError)) return false;
-        mFxaa = CreateShader(detail::FxaaShaderDesc(), outError);
-        if (mFxaa.IsNull()) return false;
+        // The FXAA pass is linked with its first target (SceneTarget), not here: where anti-aliasing
+        // resolves to off or to multisampling (every software rasterizer, most GPUs) it is never
+        // drawn, and a linked program costs the driver about 1 MB however rarely it is used.
         SetAntiAliasing(inDesc.antiAliasing);
         GLenum err = mGl.GetError();
         if (err != GL_NO_ERROR) Log::Warning("Render: GL error 0x{:x} during start-up", unsigned(err));
@@ -440,6 +442,15 @@ private:
         mTargetWidth = inWidth;
         mTargetHeight = inHeight;
         if (mode == AntiAliasing::Off) return 0;
+        if (mode == AntiAliasing::Fxaa && !mFxaa.id) {
+            std::string why;
+            if (!BuildProgram(mFxaa, detail::FxaaShaderDesc(), "", &why)) {
+                Log::Warning("Render: the FXAA pass did not build ({}); drawing without anti-aliasing", why);
+                if (mFxaa.id) mGl.DeleteProgram(mFxaa.id);
+                mFxaa = {};
+                return 0;  // mTargetMode is set: not tried again every frame
+            }
+        }
         mGl.GenFramebuffers(1, &mSceneFbo);
         mGl.BindFramebuffer(GL_FRAMEBUFFER, mSceneFbo);
         mGl.GenRenderbuffers(1, &mSceneDepth);
@@ -509,7 +520,7 @@ private:
         mGl.Disable(GL_DEPTH_TEST);
         mGl.Disable(GL_BLEND);
         SetCull(false);
-        GlProgram &p = mPrograms[mFxaa.Slot()];
+        GlProgram &p = mFxaa;
         UseProgram(p, inFrame);
         if (p.invSize >= 0) mGl.Uniform2f(p.invSize, 1.0f / float(inFrame.width), 1.0f / float(inFrame.height));
         BindTexture(mSceneTexture);
@@ -773,7 +784,7 @@ private:
     GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;
     std::string mRenderer;
     GLint mMaxSamples = 0;
-    ShaderHandle mFxaa;
+    GlProgram mFxaa;  ///< the FXAA pass, linked with the first FXAA target
     GLuint mSceneFbo = 0, mSceneColor = 0, mSceneDepth = 0, mSceneTexture = 0;
     GLuint mResolveFbo = 0, mResolveColor = 0;  ///< made when the window cannot take the resolve itself
     AntiAliasing mTargetMode = AntiAliasing::Auto;  ///< what the targets were made for (Auto: none yet)

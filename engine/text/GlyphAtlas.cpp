@@ -9,6 +9,7 @@ namespace eng {
 
 namespace {
 constexpr int kShelfRounding = 4; // shelf heights are rounded up so glyphs of one size share shelves
+constexpr int kRowBand = 64;      // a page's texels are held in bands of this many rows
 
 IntRect Union(const IntRect &a, const IntRect &b) {
     const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
@@ -148,11 +149,21 @@ bool GlyphAtlas::AllocateOn(Page &ioPage, int inWidth, int inHeight, int &outX, 
     if (!canOpen) return false;
     Shelf shelf{ioPage.nextShelfY, std::max(inHeight, newHeight), mPadding};
     ioPage.nextShelfY += shelf.height + mPadding;
+    HoldRows(ioPage, shelf.y + shelf.height);
     outX = shelf.x;
     outY = shelf.y;
     shelf.x += inWidth + mPadding;
     ioPage.shelves.push_back(shelf);
     return true;
+}
+
+void GlyphAtlas::HoldRows(Page &ioPage, int inRows) const {
+    // Whole bands of rows at a time: a page grows a few times, not with every shelf.
+    const size_t rows = static_cast<size_t>(std::min(mPageSize, (inRows + kRowBand - 1) / kRowBand * kRowBand));
+    const size_t texels = rows * static_cast<size_t>(mPageSize);
+    if (ioPage.pixels.size() >= texels) return;
+    ioPage.pixels.reserve(texels);
+    ioPage.pixels.resize(texels, 0);
 }
 
 bool GlyphAtlas::Allocate(int inWidth, int inHeight, int &outPage, int &outX, int &outY) {
@@ -165,7 +176,6 @@ bool GlyphAtlas::Allocate(int inWidth, int inHeight, int &outPage, int &outX, in
         }
     if (static_cast<int>(mPages.size()) >= mMaxPages) return false;
     Page page;
-    page.pixels.assign(static_cast<size_t>(mPageSize) * mPageSize, 0);
     page.nextShelfY = mPadding;
     mPages.push_back(std::move(page));
     outPage = static_cast<int>(mPages.size()) - 1;

@@ -5,8 +5,10 @@
 // with a transparent gutter so bilinear sampling never bleeds into a
 // neighbour; later Gets are a hash lookup. When a page is full a new one is
 // started (each page is one single-channel texture of pageSize²), up to
-// maxPages. Measure gives the same metrics without rasterising, for layout
-// passes that only size text (best fit).
+// maxPages. A page holds texels only for the rows its shelves have reached
+// (in bands of 64 rows): the handful of glyphs a HUD uses keep a sliver of a
+// page, not all of it. Measure gives the same metrics without rasterising,
+// for layout passes that only size text (best fit).
 //
 // Upload: every change widens the page's dirty rectangle; the renderer
 // uploads that rectangle of PagePixels and calls MarkClean. PageRevision
@@ -69,7 +71,8 @@ public:
 
     int PageSize() const { return mPageSize; }
     int PageCount() const { return static_cast<int>(mPages.size()); }
-    /// Row-major coverage, PageSize() bytes per row.
+    /// Row-major coverage, PageSize() bytes per row, for the rows from the top that the page has
+    /// used so far (every glyph on it lies inside; the rows below are empty and not held).
     std::span<const uint8_t> PagePixels(int inPage) const;
     bool IsDirty(int inPage) const;
     /// The texels changed since the last MarkClean (empty when clean).
@@ -103,6 +106,7 @@ private:
     void Rasterise(GlyphRef inGlyph, int inPixelSize, AtlasGlyph &ioGlyph);
     bool Allocate(int inWidth, int inHeight, int &outPage, int &outX, int &outY);
     bool AllocateOn(Page &ioPage, int inWidth, int inHeight, int &outX, int &outY);
+    void HoldRows(Page &ioPage, int inRows) const;
     void Blit(const uint8_t *inPixels, int inPitch, int inWidth, int inHeight, AtlasGlyph &ioGlyph);
 
     FontLibrary &mFonts;

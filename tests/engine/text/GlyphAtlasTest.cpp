@@ -95,6 +95,52 @@ TEST(GlyphAtlas, PagePixelsAreTheRasterisedGlyph) {
     }
 }
 
+TEST(GlyphAtlas, APageHoldsOnlyTheRowsItsGlyphsReachAndKeepsThemWhileItGrows) {
+    // A HUD's few glyphs take a band at the top of a page, not the whole page; glyphs packed later
+    // (page after page of shelves) leave the texels of the first ones as they were.
+    GlyphAtlas atlas(SystemFonts(), {.pageSize = 1024, .maxPages = 1});
+    FontLibrary &fonts = SystemFonts();
+    std::vector<Placed> first;
+    for (char32_t c : std::u32string_view(U"0123456789:."))
+        first.push_back({fonts.Resolve(FaceId{}, c), 28, {}});
+    for (Placed &p : first) p.glyph = atlas.Get(p.ref, p.size);
+    int bottom = 0;
+    for (const Placed &p : first) bottom = std::max(bottom, p.glyph.y + p.glyph.height);
+    const size_t rowBytes = static_cast<size_t>(atlas.PageSize());
+    ASSERT_GE(atlas.PagePixels(0).size(), static_cast<size_t>(bottom) * rowBytes);
+    EXPECT_LE(atlas.PagePixels(0).size(), 128 * rowBytes) << "a dozen digits hold more than a sliver of the page";
+    auto texels = [&](const Placed &p) {
+        std::vector<uint8_t> out;
+        const auto page = atlas.PagePixels(p.glyph.page);
+        for (int y = 0; y < p.glyph.height; ++y)
+            for (int x = 0; x < p.glyph.width; ++x)
+                out.push_back(page[static_cast<size_t>(p.glyph.y + y) * rowBytes + p.glyph.x + x]);
+        return out;
+    };
+    std::vector<std::vector<uint8_t>> before;
+    for (const Placed &p : first) before.push_back(texels(p));
+
+    const std::vector<Placed> more = FillAtlas(atlas);
+    int lowest = 0;
+    for (const Placed &p : more) lowest = std::max(lowest, p.glyph.y + p.glyph.height);
+    ASSERT_GT(lowest, 4 * bottom) << "the fill should have taken the page well past the first band";
+    EXPECT_GE(atlas.PagePixels(0).size(), static_cast<size_t>(lowest) * rowBytes);
+    EXPECT_LE(atlas.PagePixels(0).size(), rowBytes * rowBytes);
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(texels(first[i]), before[i]) << "glyph " << i;
+    // And the later glyphs are the rasteriser's pixels too.
+    for (const Placed &p : more) {
+        if (!p.glyph.HasPixels()) continue;
+        RasterGlyph raster;
+        ASSERT_TRUE(fonts.LoadGlyph(p.ref, p.size, true, raster));
+        const std::vector<uint8_t> got = texels(p);
+        int mismatches = 0;
+        for (int y = 0; y < raster.height; ++y)
+            for (int x = 0; x < raster.width; ++x)
+                mismatches += got[static_cast<size_t>(y) * raster.width + x] != raster.pixels[static_cast<size_t>(y) * raster.pitch + x];
+        ASSERT_EQ(mismatches, 0);
+    }
+}
+
 TEST(GlyphAtlas, NewGlyphMarksItsRectangleDirtyAndACachedOneDoesNot) {
     GlyphAtlas atlas(SystemFonts());
     FontLibrary &fonts = SystemFonts();

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -37,6 +38,12 @@ enum class BuiltinShader : uint8_t {
     Lit,    ///< vertex colour × _Color × _MainTex, directional + hemispheric light, fog, bend
     Unlit,  ///< vertex colour × _Color × _MainTex, fog, bend; no lighting (glows, decals, shadows)
     Count
+};
+
+/// A uniform float a shader fixes for all of its draws.
+struct ShaderConstant {
+    std::string name;
+    float value = 0.0f;
 };
 
 struct ShaderDesc {
@@ -49,6 +56,10 @@ struct ShaderDesc {
     /// True: the device may also build the shader with `NO_TEXTURE` defined and use that for draws
     /// whose material has no texture (the built-in shaders skip the texture read there).
     bool untexturedVariant = false;
+    /// Uniforms set to these values for every draw with the shader. Shaders whose sources are the
+    /// same and that differ only here are one linked program on the device (a linked program costs
+    /// a software rasterizer about 1 MB, however few draws use it).
+    std::vector<ShaderConstant> constants;
 };
 
 } // namespace eng

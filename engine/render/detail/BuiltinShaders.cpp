@@ -54,27 +54,23 @@ vec3 ApplyFog(vec3 c, float dist) {
 // texture read (left out, by the NO_TEXTURE variant, for the untextured draws that are nearly all of
 // them) and the fog mix: on a software rasterizer the pixels are where the time goes.
 ShaderDesc BuiltinShaderDesc(BuiltinShader inShader) {
-    static const char *kCommon = R"(
-uniform vec4 _Color;
-uniform vec3 uFogRange;
-out vec4 vTint;
-out vec2 vUv;
-out float vFog;
-vec4 ViewPosition() { return BendView(uView * (uModel * vec4(aPosition, 1.0))); }
-float FogAmount(vec4 view) {
-    float f = clamp((length(view.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    return f * uFogRange.z;
-}
-)";
+    // Lit and unlit are one source: unlit is lit with the light taken as white on both sides
+    // (uUnlit, a constant of the shader), so the device links one program for both.
     ShaderDesc d;
     d.untexturedVariant = true;
-    if (inShader == BuiltinShader::Lit) {
-        d.name = "Lit";
-        d.vertexSource = std::string(kCommon) + R"(
+    d.name = inShader == BuiltinShader::Lit ? "Lit" : "Unlit";
+    d.constants = {{"uUnlit", inShader == BuiltinShader::Lit ? 0.0f : 1.0f}};
+    d.vertexSource = R"(
+uniform vec4 _Color;
+uniform vec3 uFogRange;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform float uUnlit;
+out vec4 vTint;
+out vec2 vUv;
+out float vFog;
 out vec3 vLightFront;
 out vec3 vLightBack;
 vec3 Light(vec3 n) {
@@ -82,18 +78,24 @@ vec3 Light(vec3 n) {
     return ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
 }
 void main() {
-    vec4 view = ViewPosition();
+    vec4 view = BendView(uView * (uModel * vec4(aPosition, 1.0)));
     gl_Position = uProj * view;
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    // Two-sided materials light their back faces as fronts.
-    vLightFront = Light(n);
-    vLightBack = Light(-n);
+    if (uUnlit > 0.5) {
+        vLightFront = vec3(1.0);
+        vLightBack = vec3(1.0);
+    } else {
+        vec3 n = normalize(uNormalMatrix * aNormal);
+        // Two-sided materials light their back faces as fronts.
+        vLightFront = Light(n);
+        vLightBack = Light(-n);
+    }
     vTint = aColor * _Color;
     vUv = aUv;
-    vFog = FogAmount(view);
+    float f = clamp((length(view.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    vFog = f * uFogRange.z;
 }
 )";
-        d.fragmentSource = R"(
+    d.fragmentSource = R"(
 in vec4 vTint;
 in vec2 vUv;
 in float vFog;
@@ -108,30 +110,6 @@ void main() {
     oColor = vec4(mix(c, uFogColor, vFog), base.a);
 }
 )";
-    } else {
-        d.name = "Unlit";
-        d.vertexSource = std::string(kCommon) + R"(
-void main() {
-    vec4 view = ViewPosition();
-    gl_Position = uProj * view;
-    vTint = aColor * _Color;
-    vUv = aUv;
-    vFog = FogAmount(view);
-}
-)";
-        d.fragmentSource = R"(
-in vec4 vTint;
-in vec2 vUv;
-in float vFog;
-void main() {
-    vec4 base = vTint;
-#ifndef NO_TEXTURE
-    base *= texture(_MainTex, vUv);
-#endif
-    oColor = vec4(mix(base.rgb, uFogColor, vFog), base.a);
-}
-)";
-    }
     return d;
 }
 

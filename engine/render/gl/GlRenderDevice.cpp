@@ -34,6 +34,9 @@ struct GlProgram {
     GLint skyRight = -1, skyUp = -1, skyForward = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1;
     GLint sunColor = -1, sunGlow = -1, pixelToClip = -1, scene = -1, invSize = -1;
     std::unordered_map<std::string, GLint> named; // material parameters and globals
+    /// The shader's constants (ShaderDesc::constants): set whenever this build is bound, since a
+    /// shader that differs from another only by them shares its linked program.
+    std::vector<std::pair<GLint, float>> constants;
     uint64_t frameStamp = UINT64_MAX;
     uint32_t globalsVersion = 0;
 };
@@ -44,9 +47,8 @@ public:
     ~GlRenderDevice() override {
         DestroyTargets();
         DestroyAllResources();
-        for (GlProgram &v : mVariants)
-            if (v.id && mGl.DeleteProgram) mGl.DeleteProgram(v.id);
-        if (mFxaa.id && mGl.DeleteProgram) mGl.DeleteProgram(mFxaa.id);
+        if (mGl.DeleteProgram)
+            for (const Link &l : mLinks) mGl.DeleteProgram(l.id);
         if (mGl.DeleteVertexArrays) {
             if (mEmptyVao) mGl.DeleteVertexArrays(1, &mEmptyVao);
             if (mUiVao) mGl.DeleteVertexArrays(1, &mUiVao);
@@ -291,8 +293,7 @@ private:
 
     bool OnCreateShader(uint32_t inSlot, const ShaderDesc &inDesc, std::string *outError) override {
         GlProgram &variant = SlotOf(mVariants, inSlot);
-        if (variant.id) mGl.DeleteProgram(variant.id);
-        variant = {};
+        ReleaseProgram(variant);
         SlotOf(mDeferred, inSlot).reset();
         if (!inDesc.untexturedVariant) return BuildProgram(SlotOf(mPrograms, inSlot), inDesc, "", outError);
         // Nearly every draw of a shader with an untextured build is untextured (a whole ride is): the
@@ -317,7 +318,7 @@ private:
             mBoundProgram = nullptr;
             if (!BuildProgram(full, *desc, "", &why)) {
                 Log::Warning("Render: shader '{}' with a texture did not build ({}); drawn without it", desc->name, why);
-                full = {};
+                ReleaseProgram(full);
             }
         }
         return full.id || !hasVariant ? full : mVariants[inShader];
@@ -330,12 +331,28 @@ private:
             head + (inDesc.prelude ? detail::VertexPrelude() : "") + "#line 1\n" + inDesc.vertexSource;
         const std::string fs =
             head + (inDesc.prelude ? detail::FragmentPrelude() : "") + "#line 1\n" + inDesc.fragmentSource;
+        outProgram = {};
+        std::string key = vs;
+        key.append(1, '\0').append(fs);
+        for (Link &l : mLinks)
+            if (l.sources == key) {
+                ++l.users;
+                return Locate(outProgram, l.id, inDesc);
+            }
+        const GLuint p = LinkProgram(vs, fs, outError);
+        if (!p) return false;
+        mLinks.push_back({std::move(key), p, 1});
+        return Locate(outProgram, p, inDesc);
+    }
+
+    /// One linked program from the two stages' full sources (0, with the log in outError, on failure).
+    GLuint LinkProgram(const std::string &vs, const std::string &fs, std::string *outError) {
         GLuint v = Compile(GL_VERTEX_SHADER, vs, outError);
-        if (!v) return false;
+        if (!v) return 0;
         GLuint f = Compile(GL_FRAGMENT_SHADER, fs, outError);
         if (!f) {
             mGl.DeleteShader(v);
-            return false;
+            return 0;
         }
         GLuint p = mGl.CreateProgram();
         mGl.AttachShader(p, v);
@@ -355,8 +372,13 @@ private:
             mGl.GetProgramInfoLog(p, sizeof log, nullptr, log);
             if (outError) *outError = std::string("link: ") + log;
             mGl.DeleteProgram(p);
-            return false;
+            return 0;
         }
+        return p;
+    }
+
+    /// Fills outProgram with program p's uniform locations and inDesc's constants.
+    bool Locate(GlProgram &outProgram, GLuint p, const ShaderDesc &inDesc) {
         GlProgram &g = outProgram;
         g = {};
         g.id = p;
@@ -385,22 +407,35 @@ private:
         g.pixelToClip = loc("uPixelToClip");
         g.scene = loc("uScene");
         g.invSize = loc("uInvSize");
+        for (const ShaderConstant &c : inDesc.constants)
+            if (const GLint l = loc(c.name.c_str()); l >= 0) g.constants.emplace_back(l, c.value);
         mGl.UseProgram(p);
         if (g.mainTex >= 0) mGl.Uniform1i(g.mainTex, 0);
         if (g.scene >= 0) mGl.Uniform1i(g.scene, 0);
         mGl.UseProgram(0);
         mBoundProgram = nullptr;
-        return mGl.GetError() == GL_NO_ERROR;
+        if (mGl.GetError() == GL_NO_ERROR) return true;
+        ReleaseProgram(g);
+        return false;
+    }
+
+    /// Gives up ioProgram's share of its linked program; the last user deletes it.
+    void ReleaseProgram(GlProgram &ioProgram) {
+        if (ioProgram.id) {
+            auto it = std::find_if(mLinks.begin(), mLinks.end(), [&](const Link &l) { return l.id == ioProgram.id; });
+            if (it != mLinks.end() && --it->users == 0) {
+                mGl.DeleteProgram(it->id);
+                mLinks.erase(it);
+            }
+        }
+        if (mBoundProgram == &ioProgram) mBoundProgram = nullptr;
+        ioProgram = {};
     }
 
     void OnDestroyShader(uint32_t inSlot) override {
         if (inSlot < mDeferred.size()) mDeferred[inSlot].reset();
-        mGl.DeleteProgram(mPrograms[inSlot].id);
-        mPrograms[inSlot] = {};
-        if (inSlot < mVariants.size() && mVariants[inSlot].id) {
-            mGl.DeleteProgram(mVariants[inSlot].id);
-            mVariants[inSlot] = {};
-        }
+        ReleaseProgram(mPrograms[inSlot]);
+        if (inSlot < mVariants.size()) ReleaseProgram(mVariants[inSlot]);
         mBoundProgram = nullptr;
     }
 
@@ -446,8 +481,7 @@ private:
             std::string why;
             if (!BuildProgram(mFxaa, detail::FxaaShaderDesc(), "", &why)) {
                 Log::Warning("Render: the FXAA pass did not build ({}); drawing without anti-aliasing", why);
-                if (mFxaa.id) mGl.DeleteProgram(mFxaa.id);
-                mFxaa = {};
+                ReleaseProgram(mFxaa);
                 return 0;  // mTargetMode is set: not tried again every frame
             }
         }
@@ -543,6 +577,7 @@ private:
             mGl.UseProgram(p.id);
             mBoundProgram = &p;
             mBoundMaterial = nullptr;
+            for (const auto &[location, value] : p.constants) mGl.Uniform1f(location, value);
         }
         if (p.frameStamp != inFrame.frameIndex) {
             p.frameStamp = inFrame.frameIndex;
@@ -779,6 +814,15 @@ private:
     std::vector<GlTexture> mTextures;
     std::vector<GlProgram> mPrograms;
     std::vector<GlProgram> mVariants;  ///< by shader slot: the NO_TEXTURE build, where there is one
+    /// The linked programs, each with the full sources it was built from and how many builds (of
+    /// shader slots, their variants, the FXAA pass) use it: shaders whose sources are the same
+    /// (the built-in lit and unlit ones, which differ by a constant) share one.
+    struct Link {
+        std::string sources;
+        GLuint id = 0;
+        int users = 0;
+    };
+    std::vector<Link> mLinks;
     /// By shader slot: the source of a textured build put off until its first draw.
     std::vector<std::unique_ptr<ShaderDesc>> mDeferred;
     GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;

@@ -331,6 +331,73 @@ TEST_F(GlRenderDevice, CustomShaderReadsMaterialParametersAndGlobals) {
     Device().DestroyShader(shader);
 }
 
+TEST_F(GlRenderDevice, LitAndUnlitDrawsInterleavedInOneFrameEachKeepTheirLight) {
+    // One linked program serves both built-ins: every switch between them must bring its own light.
+    Environment e = Device().GetEnvironment();
+    e.lightColor = Color(0.5f, 0.5f, 0.5f);
+    Device().SetEnvironment(e);
+    MeshGuard box{Device(), Device().CreateMesh(PlainBox({1, 1, 1}))};
+    const Color colour(0.8f, 0.6f, 0.4f);
+    Material lit(colour), unlit(colour);
+    unlit.shader = Device().Builtin(BuiltinShader::Unlit);
+    const int cx = kWidth / 2, cy = kHeight / 2, off = 78;  // 1.5 m at 5 m is 78 pixels
+    Bitmap img = Render([&](RenderDevice &d) {
+        d.Draw(box.mesh, lit, Mat4::Translation({-1.5f, 0, 0}));
+        d.Draw(box.mesh, unlit, Mat4::Translation({0, 0, 0}));
+        d.Draw(box.mesh, lit, Mat4::Translation({1.5f, 0, 0}));
+        d.Draw(box.mesh, unlit, Mat4::Translation({0, 1.5f, 0}));
+    });
+    const Color half(0.4f, 0.3f, 0.2f);
+    EXPECT_PIXEL_NEAR(img, cx - off, cy, half, 3) << "lit, first";
+    EXPECT_PIXEL_NEAR(img, cx, cy, colour, 2) << "unlit, after a lit draw";
+    EXPECT_PIXEL_NEAR(img, cx + off, cy, half, 3) << "lit, after an unlit draw";
+    EXPECT_PIXEL_NEAR(img, cx, cy - off, colour, 2) << "unlit, again";
+}
+
+TEST_F(GlRenderDevice, ShadersThatDifferOnlyByConstantsDrawTheirOwnAndOutliveEachOther) {
+    auto probe = [](float inRed) {
+        ShaderDesc d;
+        d.name = "Level";
+        d.vertexSource = "void main() { gl_Position = uProj * BendView(uView * (uModel * vec4(aPosition, 1.0))); }";
+        d.fragmentSource = "uniform float uLevel;\nvoid main() { oColor = vec4(uLevel, 0.0, 0.0, 1.0); }";
+        d.constants = {{"uLevel", inRed}};
+        return d;
+    };
+    std::string error;
+    ShaderHandle low = Device().CreateShader(probe(0.25f), &error);
+    ShaderHandle high = Device().CreateShader(probe(0.75f), &error);
+    ASSERT_FALSE(low.IsNull() || high.IsNull()) << error;
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(0.5f))};
+    Material a, b;
+    a.shader = low;
+    b.shader = high;
+    const int cx = kWidth / 2, off = 78;
+    Bitmap img = Render([&](RenderDevice &d) {
+        d.Draw(quad.mesh, a, Mat4::Translation({-1.5f, 0, 0}));
+        d.Draw(quad.mesh, b, Mat4::Translation({1.5f, 0, 0}));
+    });
+    EXPECT_PIXEL_NEAR(img, cx - off, kHeight / 2, Color(0.25f, 0, 0), 2);
+    EXPECT_PIXEL_NEAR(img, cx + off, kHeight / 2, Color(0.75f, 0, 0), 2);
+
+    // The program both use stays while one of them is left; a new one of the same source joins it.
+    Device().DestroyShader(low);
+    ShaderHandle full = Device().CreateShader(probe(1.0f), &error);
+    ASSERT_FALSE(full.IsNull()) << error;
+    Material c;
+    c.shader = full;
+    img = Render([&](RenderDevice &d) {
+        d.Draw(quad.mesh, b, Mat4::Translation({1.5f, 0, 0}));
+        d.Draw(quad.mesh, c, Mat4::Translation({-1.5f, 0, 0}));
+    });
+    EXPECT_PIXEL_NEAR(img, cx + off, kHeight / 2, Color(0.75f, 0, 0), 2);
+    EXPECT_PIXEL_NEAR(img, cx - off, kHeight / 2, Color(1, 0, 0), 2);
+    Device().DestroyShader(high);
+    Device().DestroyShader(full);
+    // Gone with its last user: a draw with a destroyed shader falls back to the lit one.
+    img = Render([&](RenderDevice &d) { d.Draw(quad.mesh, c, Mat4::Identity()); });
+    EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color::White(), 4);
+}
+
 TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     LogCapture log;
     ShaderDesc bad{"Broken", "void main() { gl_Position = vec4(1.0) }", "void main() { oColor = vec4(1.0); }"};

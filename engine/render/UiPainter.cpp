@@ -48,7 +48,28 @@ struct UiPainter::Impl {
     std::unique_ptr<TextLayout> layout;
     std::unordered_map<std::string, FaceId> families;
     std::vector<TextureHandle> pages;
+    std::vector<int> pageSizes;  ///< the side each page's texture was made with
     std::vector<uint8_t> scratch;
+
+    /// The texture of atlas page inPage, made (or made again, if the page's size changed after a
+    /// Clear of the atlas) to the page's size.
+    TextureHandle PageTexture(RenderDevice &ioDevice, int inPage) {
+        const size_t p = size_t(inPage);
+        if (pages.size() <= p) {
+            pages.resize(p + 1);
+            pageSizes.resize(p + 1, 0);
+        }
+        const int size = atlas->PageSize(inPage);
+        if (pages[p].IsNull() || pageSizes[p] != size) {
+            ioDevice.DestroyTexture(pages[p]);
+            TextureDesc td;
+            td.width = td.height = size;
+            td.format = TextureFormat::R8;
+            pages[p] = ioDevice.CreateTexture(td);
+            pageSizes[p] = size;
+        }
+        return pages[p];
+    }
     TextLayoutResult result;
 };
 
@@ -213,17 +234,12 @@ int UiPainter::Text(const PixelBox &inBox, std::string_view inUtf8, const UiText
     int drawn = 0;
     for (const GlyphQuad &q : m.result.quads) {
         if (q.rect.IsEmpty()) continue;
-        while (m.pages.size() <= q.page) {
-            TextureDesc td;
-            td.width = td.height = m.atlas->PageSize();
-            td.format = TextureFormat::R8;
-            m.pages.push_back(mDevice.CreateTexture(td));
-        }
-        mDevice.Ui().DrawGlyph(q.rect, m.pages[q.page], q.uv, inStyle.color);
+        const TextureHandle page = m.PageTexture(mDevice, int(q.page));
+        mDevice.Ui().DrawGlyph(q.rect, page, q.uv, inStyle.color);
         if (inStyle.bold) {
             Rect heavy = q.rect;
             heavy.x += std::max(1.0f, std::round(float(m.result.pixelSize) / 24.0f));
-            mDevice.Ui().DrawGlyph(heavy, m.pages[q.page], q.uv, inStyle.color);
+            mDevice.Ui().DrawGlyph(heavy, page, q.uv, inStyle.color);
         }
         ++drawn;
     }
@@ -238,14 +254,9 @@ void UiPainter::PopClip() { mDevice.Ui().PopScissor(); }
 void UiPainter::Flush() {
     Impl &m = *mImpl;
     if (!m.atlas) return;
-    const int size = m.atlas->PageSize();
     for (int p = 0; p < m.atlas->PageCount(); ++p) {
-        if (size_t(p) >= m.pages.size()) {
-            TextureDesc td;
-            td.width = td.height = size;
-            td.format = TextureFormat::R8;
-            m.pages.push_back(mDevice.CreateTexture(td));
-        }
+        const int size = m.atlas->PageSize(p);
+        const TextureHandle texture = m.PageTexture(mDevice, p);
         if (!m.atlas->IsDirty(p)) continue;
         const IntRect r = m.atlas->DirtyRect(p);
         if (r.width > 0 && r.height > 0) {
@@ -254,7 +265,7 @@ void UiPainter::Flush() {
             for (int y = 0; y < r.height; ++y)
                 std::copy_n(page.data() + (size_t(r.y + y) * size_t(size) + size_t(r.x)), size_t(r.width),
                             m.scratch.data() + size_t(y) * size_t(r.width));
-            mDevice.UpdateTexture(m.pages[size_t(p)], r, m.scratch);
+            mDevice.UpdateTexture(texture, r, m.scratch);
         }
         m.atlas->MarkClean(p);
     }

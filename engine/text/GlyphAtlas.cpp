@@ -10,6 +10,7 @@ namespace eng {
 namespace {
 constexpr int kShelfRounding = 4; // shelf heights are rounded up so glyphs of one size share shelves
 constexpr int kRowBand = 64;      // a page's texels are held in bands of this many rows
+constexpr int kLargestPage = 4096;
 
 IntRect Union(const IntRect &a, const IntRect &b) {
     const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
@@ -19,7 +20,7 @@ IntRect Union(const IntRect &a, const IntRect &b) {
 } // namespace
 
 GlyphAtlas::GlyphAtlas(FontLibrary &ioFonts, const GlyphAtlasDesc &inDesc)
-    : mFonts(ioFonts), mPageSize(std::clamp(inDesc.pageSize, 64, 8192)), mMaxPages(std::max(1, inDesc.maxPages)),
+    : mFonts(ioFonts), mPageSize(std::clamp(inDesc.pageSize, 64, kLargestPage)), mMaxPages(std::max(1, inDesc.maxPages)),
       mPadding(std::clamp(inDesc.padding, 0, 16)) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -107,7 +108,7 @@ void GlyphAtlas::Blit(const uint8_t *inPixels, int inPitch, int inWidth, int inH
     if (!Allocate(inWidth, inHeight, page, x, y)) {
         if (!mLoggedFull) {
             mLoggedFull = true;
-            Log::Warning("Glyph atlas is full ({} pages of {}x{}); new glyphs are drawn blank", mMaxPages,
+            Log::Warning("Glyph atlas is full ({} pages of {}x{} or more); new glyphs are drawn blank", mMaxPages,
                          mPageSize, mPageSize);
         }
         ioGlyph.width = ioGlyph.height = 0;
@@ -117,13 +118,13 @@ void GlyphAtlas::Blit(const uint8_t *inPixels, int inPitch, int inWidth, int inH
     Page &p = mPages[static_cast<size_t>(page)];
     for (int row = 0; row < inHeight; ++row)
         std::copy_n(inPixels + static_cast<ptrdiff_t>(row) * inPitch, inWidth,
-                    p.pixels.begin() + static_cast<ptrdiff_t>(y + row) * mPageSize + x);
+                    p.pixels.begin() + static_cast<ptrdiff_t>(y + row) * p.size + x);
     const IntRect rect{x, y, inWidth, inHeight};
     p.dirty = p.isDirty ? Union(p.dirty, rect) : rect;
     p.isDirty = true;
     ++p.revision;
 
-    const float inv = 1.0f / static_cast<float>(mPageSize);
+    const float inv = 1.0f / static_cast<float>(p.size);
     ioGlyph.page = static_cast<uint16_t>(page);
     ioGlyph.x = static_cast<uint16_t>(x);
     ioGlyph.y = static_cast<uint16_t>(y);
@@ -131,7 +132,7 @@ void GlyphAtlas::Blit(const uint8_t *inPixels, int inPitch, int inWidth, int inH
 }
 
 bool GlyphAtlas::AllocateOn(Page &ioPage, int inWidth, int inHeight, int &outX, int &outY) {
-    const int limit = mPageSize - mPadding;
+    const int limit = ioPage.size - mPadding;
     Shelf *best = nullptr;
     for (Shelf &shelf : ioPage.shelves)
         if (shelf.height >= inHeight && shelf.x + inWidth <= limit && (!best || shelf.height < best->height))
@@ -159,15 +160,16 @@ bool GlyphAtlas::AllocateOn(Page &ioPage, int inWidth, int inHeight, int &outX, 
 
 void GlyphAtlas::HoldRows(Page &ioPage, int inRows) const {
     // Whole bands of rows at a time: a page grows a few times, not with every shelf.
-    const size_t rows = static_cast<size_t>(std::min(mPageSize, (inRows + kRowBand - 1) / kRowBand * kRowBand));
-    const size_t texels = rows * static_cast<size_t>(mPageSize);
+    const size_t rows = static_cast<size_t>(std::min(ioPage.size, (inRows + kRowBand - 1) / kRowBand * kRowBand));
+    const size_t texels = rows * static_cast<size_t>(ioPage.size);
     if (ioPage.pixels.size() >= texels) return;
     ioPage.pixels.reserve(texels);
     ioPage.pixels.resize(texels, 0);
 }
 
 bool GlyphAtlas::Allocate(int inWidth, int inHeight, int &outPage, int &outX, int &outY) {
-    if (inWidth + 2 * mPadding > mPageSize || inHeight + 2 * mPadding > mPageSize) return false;
+    const int need = std::max(inWidth, inHeight) + 2 * mPadding;
+    if (need > kLargestPage) return false;
     // Newest page first: older pages are nearly full and rarely have a gap that fits.
     for (int i = static_cast<int>(mPages.size()) - 1; i >= 0; --i)
         if (AllocateOn(mPages[static_cast<size_t>(i)], inWidth, inHeight, outX, outY)) {
@@ -176,10 +178,16 @@ bool GlyphAtlas::Allocate(int inWidth, int inHeight, int &outPage, int &outX, in
         }
     if (static_cast<int>(mPages.size()) >= mMaxPages) return false;
     Page page;
+    page.size = mPageSize;
+    while (page.size < need) page.size = std::min(page.size * 2, kLargestPage);
     page.nextShelfY = mPadding;
     mPages.push_back(std::move(page));
     outPage = static_cast<int>(mPages.size()) - 1;
     return AllocateOn(mPages.back(), inWidth, inHeight, outX, outY);
+}
+
+int GlyphAtlas::PageSize(int inPage) const {
+    return (inPage >= 0 && inPage < PageCount()) ? mPages[static_cast<size_t>(inPage)].size : 0;
 }
 
 std::span<const uint8_t> GlyphAtlas::PagePixels(int inPage) const {

@@ -5,7 +5,10 @@
 // with a transparent gutter so bilinear sampling never bleeds into a
 // neighbour; later Gets are a hash lookup. When a page is full a new one is
 // started (each page is one single-channel texture of pageSize²), up to
-// maxPages. A page holds texels only for the rows its shelves have reached
+// maxPages; a glyph too big for such a page gets a page of its own, the
+// smallest power-of-two multiple of pageSize that holds it (up to 4096; a
+// few title letters on a large screen), so pages can be kept small for the
+// text nearly all screens have. A page holds texels only for the rows its shelves have reached
 // (in bands of 64 rows): the handful of glyphs a HUD uses keep a sliver of a
 // page, not all of it. Measure gives the same metrics without rasterising,
 // for layout passes that only size text (best fit).
@@ -21,7 +24,7 @@
 // Failure modes (soft): with every page full, a new glyph keeps its metrics
 // but gets no pixels (an empty UV rect), and the atlas logs it once; a glyph
 // with no face (no font on the system had it) is drawn as a hollow box; a
-// glyph taller or wider than a page is likewise left blank.
+// glyph taller or wider than the largest page is likewise left blank.
 #pragma once
 
 #include "engine/core/Rect.h"
@@ -36,8 +39,8 @@
 namespace eng {
 
 struct GlyphAtlasDesc {
-    int pageSize = 1024; ///< side of each square page in texels (clamped to 64..8192)
-    int maxPages = 4;
+    int pageSize = 512; ///< side of each square page in texels (clamped to 64..4096)
+    int maxPages = 16;
     int padding = 1;     ///< empty texels between glyphs
 };
 
@@ -69,9 +72,11 @@ public:
     /// The glyph's metrics only; it is rasterised later if Get asks for it.
     const AtlasGlyph &Measure(GlyphRef inGlyph, int inPixelSize);
 
-    int PageSize() const { return mPageSize; }
+    /// The side of page inPage in texels (0 for no such page): pageSize, or a multiple of it for
+    /// a page opened for one glyph too big for that.
+    int PageSize(int inPage) const;
     int PageCount() const { return static_cast<int>(mPages.size()); }
-    /// Row-major coverage, PageSize() bytes per row, for the rows from the top that the page has
+    /// Row-major coverage, PageSize(inPage) bytes per row, for the rows from the top that the page has
     /// used so far (every glyph on it lies inside; the rows below are empty and not held).
     std::span<const uint8_t> PagePixels(int inPage) const;
     bool IsDirty(int inPage) const;
@@ -93,6 +98,7 @@ private:
         int y = 0, height = 0, x = 0;
     };
     struct Page {
+        int size = 0;  ///< side in texels
         std::vector<uint8_t> pixels;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
@@ -110,8 +116,8 @@ private:
     void Blit(const uint8_t *inPixels, int inPitch, int inWidth, int inHeight, AtlasGlyph &ioGlyph);
 
     FontLibrary &mFonts;
-    int mPageSize = 1024;
-    int mMaxPages = 4;
+    int mPageSize = 512;
+    int mMaxPages = 16;
     int mPadding = 1;
     std::vector<Page> mPages;
     std::unordered_map<uint64_t, AtlasGlyph> mGlyphs;

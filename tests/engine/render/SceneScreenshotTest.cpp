@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/UiPainter.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/text/ArabicFixer.h"
 #include "engine/ui/Graphic.h"
 
@@ -224,6 +226,40 @@ TEST_F(SceneScreenshot, MovingBodyIsDrawnHalfwayBetweenStepsAtHalfAStep) {
     ASSERT_GT(atStep, 0.0f);
     ASSERT_GT(next - atStep, 40.0f) << "a metre at this distance is tens of pixels";
     EXPECT_NEAR(half, (atStep + next) * 0.5f, 2.0f) << "drawn halfway, not at either step";
+}
+
+TEST_F(SceneScreenshot, ALetterTooBigForAGlyphPageIsDrawnWhole) {
+    // An 800 px letter outgrows the atlas's usual pages: it is packed on a larger one, and the page's
+    // texture must be made to that size for the letter to come out whole, beside small text.
+    LoadSceneJson(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Small", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+            "anchoredPosition": [20, -20], "sizeDelta": [300, 40]}, {"type": "Text", "text": "small", "fontSize": 24, "color": "#ffffff"}]},
+        {"name": "Big", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "H", "fontSize": 800, "color": "#ffffff", "alignment": "MiddleCenter"}]}]}]})");
+    const Bitmap img = Frame(2);
+    GlyphAtlas &atlas = mRender->painter().Atlas();
+    int largest = 0;
+    for (int p = 0; p < atlas.PageCount(); ++p) largest = std::max(largest, atlas.PageSize(p));
+    EXPECT_GT(largest, GlyphAtlasDesc{}.pageSize) << "the letter should need a larger page";
+    // The letter's ink on screen: its box, then the two stems and the gaps above and below the bar.
+    int x0 = kW, x1 = -1, y0 = kH, y1 = -1;
+    for (int y = 80; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (Ink(img, x, y, 1, 1)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 250) << "no large letter drawn";
+    ASSERT_GT(y1 - y0, 350);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1, stem = w / 6;
+    EXPECT_GT(Ink(img, x0, y0, stem, h), stem * h * 8 / 10) << "left stem";
+    EXPECT_GT(Ink(img, x1 - stem + 1, y0, stem, h), stem * h * 8 / 10) << "right stem";
+    EXPECT_EQ(Ink(img, x0 + w / 3, y0, w / 3, h / 4), 0) << "open above the bar";
+    EXPECT_EQ(Ink(img, x0 + w / 3, y1 - h / 4 + 1, w / 3, h / 4), 0) << "open below the bar";
+    EXPECT_GT(Ink(img, x0 + w / 3, y0 + h / 2 - 10, w / 3, 20), w / 3 * 20 * 8 / 10) << "the bar";
+    EXPECT_GT(Ink(img, 20, 20, 300, 40), 200) << "the small text beside it";
 }
 
 TEST_F(SceneScreenshot, NineScriptsDrawThroughTheUiText) {

@@ -84,14 +84,14 @@ TEST(GlyphAtlas, PagePixelsAreTheRasterisedGlyph) {
         int mismatches = 0;
         for (int y = 0; y < raster.height; ++y)
             for (int x = 0; x < raster.width; ++x)
-                mismatches += page[static_cast<size_t>(g.y + y) * atlas.PageSize() + g.x + x] !=
+                mismatches += page[static_cast<size_t>(g.y + y) * atlas.PageSize(g.page) + g.x + x] !=
                               raster.pixels[static_cast<size_t>(y) * raster.pitch + x];
         EXPECT_EQ(mismatches, 0) << "U+" << std::hex << static_cast<uint32_t>(c);
         // UVs address exactly those texels.
-        EXPECT_FLOAT_EQ(g.uv.x * atlas.PageSize(), g.x);
-        EXPECT_FLOAT_EQ(g.uv.y * atlas.PageSize(), g.y);
-        EXPECT_FLOAT_EQ(g.uv.width * atlas.PageSize(), g.width);
-        EXPECT_FLOAT_EQ(g.uv.height * atlas.PageSize(), g.height);
+        EXPECT_FLOAT_EQ(g.uv.x * atlas.PageSize(g.page), g.x);
+        EXPECT_FLOAT_EQ(g.uv.y * atlas.PageSize(g.page), g.y);
+        EXPECT_FLOAT_EQ(g.uv.width * atlas.PageSize(g.page), g.width);
+        EXPECT_FLOAT_EQ(g.uv.height * atlas.PageSize(g.page), g.height);
     }
 }
 
@@ -106,7 +106,7 @@ TEST(GlyphAtlas, APageHoldsOnlyTheRowsItsGlyphsReachAndKeepsThemWhileItGrows) {
     for (Placed &p : first) p.glyph = atlas.Get(p.ref, p.size);
     int bottom = 0;
     for (const Placed &p : first) bottom = std::max(bottom, p.glyph.y + p.glyph.height);
-    const size_t rowBytes = static_cast<size_t>(atlas.PageSize());
+    const size_t rowBytes = static_cast<size_t>(atlas.PageSize(0));
     ASSERT_GE(atlas.PagePixels(0).size(), static_cast<size_t>(bottom) * rowBytes);
     EXPECT_LE(atlas.PagePixels(0).size(), 128 * rowBytes) << "a dozen digits hold more than a sliver of the page";
     auto texels = [&](const Placed &p) {
@@ -139,6 +139,40 @@ TEST(GlyphAtlas, APageHoldsOnlyTheRowsItsGlyphsReachAndKeepsThemWhileItGrows) {
                 mismatches += got[static_cast<size_t>(y) * raster.width + x] != raster.pixels[static_cast<size_t>(y) * raster.pitch + x];
         ASSERT_EQ(mismatches, 0);
     }
+}
+
+TEST(GlyphAtlas, AGlyphTooBigForAPageGetsAPageOfItsOwnSizeAndTheRestKeepSmallPages) {
+    // Title letters on a large screen outgrow the small pages the rest of the text lives on: they are
+    // drawn all the same, from a larger page, with UVs of that page.
+    GlyphAtlas atlas(SystemFonts(), {.pageSize = 128, .maxPages = 4});
+    FontLibrary &fonts = SystemFonts();
+    const GlyphRef small = fonts.Resolve(FaceId{}, U'a'), big = fonts.Resolve(FaceId{}, U'W');
+    const AtlasGlyph first = atlas.Get(small, 20);
+    const AtlasGlyph huge = atlas.Get(big, 300);
+    ASSERT_TRUE(first.HasPixels());
+    ASSERT_TRUE(huge.HasPixels()) << "a 300 px glyph must not be left blank";
+    ASSERT_GT(huge.width + 2, 128);
+    EXPECT_EQ(atlas.PageSize(first.page), 128);
+    const int side = atlas.PageSize(huge.page);
+    EXPECT_NE(huge.page, first.page);
+    EXPECT_GE(side, huge.width + 2);
+    EXPECT_GE(side, huge.height + 2);
+    EXPECT_EQ(side % 128, 0);
+    EXPECT_LE(side, 512) << "the smallest power-of-two multiple of the page that holds it";
+    EXPECT_FLOAT_EQ(huge.uv.width * side, huge.width);
+    EXPECT_FLOAT_EQ(huge.uv.y * side, huge.y);
+    RasterGlyph raster;
+    ASSERT_TRUE(fonts.LoadGlyph(big, 300, true, raster));
+    const auto page = atlas.PagePixels(huge.page);
+    ASSERT_GE(page.size(), static_cast<size_t>(huge.y + huge.height) * side);
+    int mismatches = 0;
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x)
+            mismatches += page[static_cast<size_t>(huge.y + y) * side + huge.x + x] != raster.pixels[static_cast<size_t>(y) * raster.pitch + x];
+    EXPECT_EQ(mismatches, 0);
+    // Small glyphs after it still fit where there is room (the newest page first).
+    EXPECT_TRUE(atlas.Get(fonts.Resolve(FaceId{}, U'b'), 20).HasPixels());
+    EXPECT_LE(atlas.PageCount(), 2);
 }
 
 TEST(GlyphAtlas, NewGlyphMarksItsRectangleDirtyAndACachedOneDoesNot) {
@@ -216,7 +250,7 @@ TEST(GlyphAtlas, GlyphWithoutAFontIsAHollowBox) {
     ASSERT_TRUE(box.HasPixels());
     EXPECT_GT(box.advance, static_cast<float>(box.width));
     const auto page = atlas.PagePixels(box.page);
-    auto at = [&](int x, int y) { return page[static_cast<size_t>(box.y + y) * atlas.PageSize() + box.x + x]; };
+    auto at = [&](int x, int y) { return page[static_cast<size_t>(box.y + y) * atlas.PageSize(box.page) + box.x + x]; };
     EXPECT_EQ(at(0, 0), 255);
     EXPECT_EQ(at(box.width - 1, box.height - 1), 255);
     EXPECT_EQ(at(box.width / 2, box.height / 2), 0);

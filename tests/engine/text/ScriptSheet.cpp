@@ -10,8 +10,8 @@
 namespace eng::test {
 
 void BlitQuads(const TextLayoutResult &inLayout, const GlyphAtlas &inAtlas, GrayImage &ioImage) {
-    const int page = inAtlas.PageSize();
     for (const GlyphQuad &q : inLayout.quads) {
+        const int page = inAtlas.PageSize(q.page);
         const auto texels = inAtlas.PagePixels(q.page);
         const int x0 = static_cast<int>(q.rect.x), y0 = static_cast<int>(q.rect.y);
         const int w = static_cast<int>(q.rect.width), h = static_cast<int>(q.rect.height);

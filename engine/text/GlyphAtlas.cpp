@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 constexpr int kShelfRounding = 4; // shelf heights are rounded up so glyphs of one size share shelves
 constexpr int kRowBand = 64;      // a page's texels are held in bands of this many rows
-constexpr int kLargestPage = 4096;
+constexpr int kLargestPage = 2048;  // every GL ES 3 device takes textures this large
 
 IntRect Union(const IntRect &a, const IntRect &b) {
     const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);

@@ -6,7 +6,7 @@
 // neighbour; later Gets are a hash lookup. When a page is full a new one is
 // started (each page is one single-channel texture of pageSize²), up to
 // maxPages; a glyph too big for such a page gets a page of its own, the
-// smallest power-of-two multiple of pageSize that holds it (up to 4096; a
+// smallest power-of-two multiple of pageSize that holds it (up to 2048; a
 // few title letters on a large screen), so pages can be kept small for the
 // text nearly all screens have. A page holds texels only for the rows its shelves have reached
 // (in bands of 64 rows): the handful of glyphs a HUD uses keep a sliver of a
@@ -39,7 +39,7 @@
 namespace eng {
 
 struct GlyphAtlasDesc {
-    int pageSize = 512; ///< side of each square page in texels (clamped to 64..4096)
+    int pageSize = 512; ///< side of each square page in texels (clamped to 64..2048)
     int maxPages = 16;
     int padding = 1;     ///< empty texels between glyphs
 };

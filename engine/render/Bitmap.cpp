@@ -201,19 +201,14 @@ bool EncodePng(const Bitmap &inImage, std::vector<uint8_t> &outBytes, std::strin
 namespace {
 
 struct PngSink {
-    std::vector<uint8_t> bytes;
+    AtomicFileWriter *file = nullptr;  // the encoder's output goes straight to the file, piece by piece
     std::string error;
 };
 
 void PngAppend(png_structp inPng, png_bytep inData, png_size_t inSize) {
     auto *sink = static_cast<PngSink *>(sPng.ioPtr(inPng));
-    bool full = false;
-    try {
-        sink->bytes.insert(sink->bytes.end(), inData, inData + inSize);
-    } catch (const std::bad_alloc &) {
-        full = true;
-    }
-    if (full) sPng.error(inPng, "out of memory");  // outside the handler: it jumps
+    if (!sink->file->Write(std::string_view(reinterpret_cast<const char *>(inData), inSize)))
+        sPng.error(inPng, "the file could not be written");  // jumps back to EncodeRows
 }
 void PngFlush(png_structp) {}
 // Does not return: the jump goes back to EncodeRows.
@@ -263,13 +258,16 @@ bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const Pix
                                   " is out of range");
     // 64 rows at a time: a quarter of a megabyte for a 1280-wide window instead of all of it.
     std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(64, inHeight)));
-    PngSink sink;
     std::string why;
     if (!LoadPng(&why)) return Fail(outError, "PNG encoding failed: " + why);
-    if (!EncodeRows(inWidth, inHeight, inRows, band, sink))
+    AtomicFileWriter file;
+    if (!file.Open(inPath, outError)) return false;
+    PngSink sink{&file, {}};
+    if (!EncodeRows(inWidth, inHeight, inRows, band, sink)) {  // the writer removes its temporary file
+        if (!file.WriteError().empty()) return Fail(outError, file.WriteError());
         return Fail(outError, "PNG encoding failed: " + (sink.error.empty() ? std::string("libpng error") : sink.error));
-    return WriteFileAtomically(inPath, std::string_view(reinterpret_cast<const char *>(sink.bytes.data()), sink.bytes.size()),
-                               outError);
+    }
+    return file.Commit(outError);
 }
 
 bool SavePng(const std::string &inPath, const Bitmap &inImage, std::string *outError) {

@@ -3,8 +3,11 @@
 
 #include "engine/render/Bitmap.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace eng::test {
 namespace {
@@ -93,6 +96,40 @@ TEST(ImageCodec, APngWhoseRowsCannotBeReadIsNotWritten) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(SavePngRows(path.string(), 0, 10, [](int, int, uint8_t *) { return true; }, &error));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(ImageCodec, APngTheDiskRefusesMidwayLeavesTheOldFileAndNoTemporaryOne) {
+    const auto folder = TempPath("refused");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "shot.png";
+    std::string error;
+    ASSERT_TRUE(SavePng(path.string(), Pattern(4, 4), &error)) << error;
+    const auto before = std::filesystem::file_size(path);
+    // Files may grow to 2 KB: the encoder's output, streamed to disk, is refused partway through.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Bitmap noisy = Pattern(256, 256);
+    const bool saved = SavePngRows(
+        path.string(), 256, 256,
+        [&](int inFirst, int inCount, uint8_t *outRows) {
+            for (int i = 0; i < inCount * 256 * 4; ++i) outRows[i] = uint8_t((inFirst * 7919 + i * 104729) >> 3);
+            return true;
+        },
+        &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::file_size(path), before) << "the old picture stays whole";
+    int files = 0;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) files += e.path() != path;
+    EXPECT_EQ(files, 0) << "no temporary file left behind";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ImageCodec, BadInputFailsWithAReason) {

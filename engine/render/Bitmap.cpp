@@ -256,8 +256,9 @@ bool SavePngRows(const std::string &inPath, int inWidth, int inHeight, const Pix
     if (inWidth <= 0 || inHeight <= 0 || inWidth > kMaxImageSide || inHeight > kMaxImageSide)
         return Fail(outError, "picture size " + std::to_string(inWidth) + "x" + std::to_string(inHeight) +
                                   " is out of range");
-    // 64 rows at a time: a quarter of a megabyte for a 1280-wide window instead of all of it.
-    std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(64, inHeight)));
+    // 16 rows at a time: 80 KB for a 1280-wide window instead of all of it (read back in 45 pieces,
+    // which costs nothing next to the encoding).
+    std::vector<uint8_t> band(size_t(inWidth) * 4 * size_t(std::min(16, inHeight)));
     std::string why;
     if (!LoadPng(&why)) return Fail(outError, "PNG encoding failed: " + why);
     AtomicFileWriter file;

@@ -60,8 +60,8 @@ TEST(ImageCodec, SavePngWritesAFileThatLoadsBack) {
 }
 
 TEST(ImageCodec, APngWrittenBandByBandHoldsEveryRowInItsPlace) {
-    // 64 rows a band: sizes below, at and across band edges, the last band short.
-    for (auto [w, h] : {std::pair{3, 1}, std::pair{20, 64}, std::pair{9, 130}}) {
+    // 16 rows a band: sizes below, at and across band edges, the last band short.
+    for (auto [w, h] : {std::pair{3, 1}, std::pair{20, 16}, std::pair{9, 35}, std::pair{5, 130}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         const Bitmap src = Pattern(w, h);
         const auto path = TempPath("bands.png");

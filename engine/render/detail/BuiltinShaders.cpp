@@ -50,9 +50,11 @@ vec3 ApplyFog(vec3 c, float dist) {
 
 // The built-in lit and unlit shaders do their work per vertex: the game's models are low-poly and
 // flat-shaded (one normal per face), so light computed at the corners is the light of the whole face,
-// and fog is linear in distance between its start and end. What is left per pixel is a multiply, a
-// texture read (left out, by the NO_TEXTURE variant, for the untextured draws that are nearly all of
-// them) and the fog mix: on a software rasterizer the pixels are where the time goes.
+// and fog is linear in distance between its start and end. The untextured build (NO_TEXTURE: nearly
+// every draw) hands the pixels the finished colour of each side, light and fog applied at the
+// corners, so a pixel only picks its side: two interpolants instead of four, and on a software
+// rasterizer fewer interpolants are less work per pixel and less memory per binned triangle. The
+// textured build multiplies the texel in before the light and the fog.
 ShaderDesc BuiltinShaderDesc(BuiltinShader inShader) {
     // Lit and unlit are one source: unlit is lit with the light taken as white on both sides
     // (uUnlit, a constant of the shader), so the device links one program for both.
@@ -63,16 +65,23 @@ ShaderDesc BuiltinShaderDesc(BuiltinShader inShader) {
     d.vertexSource = R"(
 uniform vec4 _Color;
 uniform vec3 uFogRange;
+uniform vec3 uFogColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uUnlit;
+#ifdef NO_TEXTURE
+out vec3 vFront;
+out vec3 vBack;
+out float vAlpha;
+#else
 out vec4 vTint;
 out vec2 vUv;
 out float vFog;
 out vec3 vLightFront;
 out vec3 vLightBack;
+#endif
 vec3 Light(vec3 n) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     return ambient + uLightColor * max(dot(n, -uLightDir), 0.0);
@@ -80,35 +89,47 @@ vec3 Light(vec3 n) {
 void main() {
     vec4 view = BendView(uView * (uModel * vec4(aPosition, 1.0)));
     gl_Position = uProj * view;
-    if (uUnlit > 0.5) {
-        vLightFront = vec3(1.0);
-        vLightBack = vec3(1.0);
-    } else {
+    vec3 front = vec3(1.0), back = vec3(1.0);
+    if (uUnlit < 0.5) {
         vec3 n = normalize(uNormalMatrix * aNormal);
         // Two-sided materials light their back faces as fronts.
-        vLightFront = Light(n);
-        vLightBack = Light(-n);
+        front = Light(n);
+        back = Light(-n);
     }
-    vTint = aColor * _Color;
-    vUv = aUv;
+    vec4 tint = aColor * _Color;
     float f = clamp((length(view.xyz) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    vFog = f * uFogRange.z;
+    float fog = f * uFogRange.z;
+#ifdef NO_TEXTURE
+    vFront = mix(tint.rgb * front, uFogColor, fog);
+    vBack = mix(tint.rgb * back, uFogColor, fog);
+    vAlpha = tint.a;
+#else
+    vTint = tint;
+    vUv = aUv;
+    vFog = fog;
+    vLightFront = front;
+    vLightBack = back;
+#endif
 }
 )";
     d.fragmentSource = R"(
+#ifdef NO_TEXTURE
+in vec3 vFront;
+in vec3 vBack;
+in float vAlpha;
+void main() { oColor = vec4(gl_FrontFacing ? vFront : vBack, vAlpha); }
+#else
 in vec4 vTint;
 in vec2 vUv;
 in float vFog;
 in vec3 vLightFront;
 in vec3 vLightBack;
 void main() {
-    vec4 base = vTint;
-#ifndef NO_TEXTURE
-    base *= texture(_MainTex, vUv);
-#endif
+    vec4 base = vTint * texture(_MainTex, vUv);
     vec3 c = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
     oColor = vec4(mix(c, uFogColor, vFog), base.a);
 }
+#endif
 )";
     return d;
 }

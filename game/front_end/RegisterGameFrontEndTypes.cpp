@@ -10,6 +10,7 @@
 #include "game/front_end/PurchaseBanner.h"
 #include "game/front_end/ShowWithPanel.h"
 #include "game/front_end/SplashScreen.h"
+#include "game/front_end/StickyCaption.h"
 #include "game/front_end/UpwardMessage.h"
 #include "game/front_end/WeaponShowcase.h"
 #include "game/front_end/Weapon_selection.h"
@@ -59,6 +60,7 @@ void RegisterGameFrontEndTypes() {
     TypeRegistry::Add<LevelSelectionScroll>();
     TypeRegistry::Add<ShowWithPanel>();
     TypeRegistry::Add<NewLevelPulse>();
+    TypeRegistry::Add<StickyCaption>();
     // Riders, weapons and their upgrades.
     TypeRegistry::Add<character_selection>();
     TypeRegistry::Add<characters_lock_unlock>();

@@ -444,7 +444,8 @@ json MainMenuScene(const MenuPanels &inHave) {
     Child(levels, missions);
 
     const float stripWidth = kGap + (kLevels / 2) * kPitch;
-    json view = UiObj("LevelView", TopLeft(40, 196, 1200, 450));
+    const int levelView = id();
+    json view = UiObj("LevelView", TopLeft(40, 196, 1200, 450), levelView);
     Add(view, {{"type", "Image"}, {"color", "#00000001"}});  // catches drags between the tiles
     Add(view, {{"type", "RectMask"}});
     Add(view, {{"type", "ScrollRect"}, {"content", levelStrip}, {"horizontal", true}, {"vertical", false},
@@ -453,11 +454,19 @@ json MainMenuScene(const MenuPanels &inHave) {
     Child(view, UiObj("ScrollTarget", TopLeft(kGap + kTile * 0.5f, 60, 0, 0), scrollTarget));
     json strip = UiObj("Levels", TopLeft(0, 0, stripWidth, 450), levelStrip);
     const char *worlds[3][2] = {{"AIRPORT", kAirport}, {"FOREST", kForest}, {"WATER", kWater}};
+    // A world's caption sticks to the view's left edge while its world is scrolled partly out on the
+    // left (StickyCaption), so its rectangle is the width of its text: the longest, "AIRPORT  ·  LEVELS
+    // 1-8", draws about 250 wide at 22 bold.
+    constexpr float kCaptionWidth = 270;
     for (int w = 0; w < 3; ++w) {
         const float x = kGap + w * 4 * kPitch;
-        Child(strip, Picture(std::string("Band") + worlds[w][0], TopLeft(x, 8, 4 * kPitch - kGap, 6), worlds[w][1], "builtin:round"));
-        Child(strip, Label(std::string("World") + worlds[w][0], std::string(worlds[w][0]) + "  \xC2\xB7  LEVELS " + std::to_string(w * 8 + 1) + "-" + std::to_string(w * 8 + 8),
-                           TopLeft(x, 18, 4 * kPitch - kGap, 34), 22, worlds[w][1], true, "MiddleLeft"));
+        const int band = id();
+        Child(strip, Picture(std::string("Band") + worlds[w][0], TopLeft(x, 8, 4 * kPitch - kGap, 6), worlds[w][1], "builtin:round", band));
+        json caption = Label(std::string("World") + worlds[w][0], std::string(worlds[w][0]) + "  \xC2\xB7  LEVELS " + std::to_string(w * 8 + 1) + "-" + std::to_string(w * 8 + 8),
+                             TopLeft(x, 18, kCaptionWidth, 34), 22, worlds[w][1], true, "MiddleLeft");
+        caption["components"].back()["wrap"] = false;  // one line, whatever its width
+        Add(caption, {{"type", "StickyCaption"}, {"section", band}, {"viewport", levelView}});
+        Child(strip, caption);
     }
     for (int n = 1; n <= kLevels; ++n) {
         const int col = (n - 1) / 2, row = (n - 1) % 2;

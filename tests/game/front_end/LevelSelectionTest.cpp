@@ -1,6 +1,7 @@
 // The main menu's level selection as shipped: 24 level buttons of a mission opened by the chosen
 // mode's unlocked count, the newest one marked, the mission row's locks, and the strip sliding the
 // newest level into view in exactly `frames` frame updates.
+#include "AllocationCounter.h"
 #include "FrontEndFixture.h"
 
 #include "game/framework/SaveKeys.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace eng;
@@ -145,6 +147,97 @@ TEST_F(LevelSelection, TheSlideStopsAtTheEndOfTheStripAndForADrag) {
     EXPECT_FALSE(scroll->start);
     PointerUp(p + Vec2{60, 0});
     Step(1);
+}
+
+// A world's caption over the strip reads whole while its world is scrolled partly out on the left: it
+// waits at the view's left edge, then leaves with its world's end, never over the next caption.
+TEST_F(LevelSelection, AWorldsCaptionStaysAtTheViewsLeftEdgeUntilItsWorldEnds) {
+    enum Where { Authored, AtViewLeft, AtSectionEnd };
+    struct Case {
+        const char *what;
+        const char *world;   // the section scrolled against the view's left edge
+        float sectionLeft;   // where that section's start is put, from the view's left edge
+        Where airport, forest;
+    };
+    // The sections are 754 wide (four columns less a gap), their captions 270.
+    const Case cases[] = {
+        {"unscrolled", "AIRPORT", 22, Authored, Authored},
+        {"airport's start at the edge", "AIRPORT", 0, AtViewLeft, Authored},
+        {"airport's start 100 left of the view", "AIRPORT", -100, AtViewLeft, Authored},
+        {"airport's end 300 right of the edge: room for its caption", "AIRPORT", 300 - 754, AtViewLeft, Authored},
+        {"airport's end 200 right of the edge: its caption leaves with it", "AIRPORT", 200 - 754, AtSectionEnd, Authored},
+        {"airport scrolled out, forest's start 10 right of the edge", "FOREST", 10, AtSectionEnd, Authored},
+        {"forest's start 100 left of the view", "FOREST", -100, AtSectionEnd, AtViewLeft},
+    };
+    auto rectOf = [&](const std::string &inName) {
+        auto *rt = At("MenuCanvas/LevelSelection/LevelView/Levels/" + inName)->GetComponent<RectTransform>();
+        return rt->rect();
+    };
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1280, 720}, Screen{1024, 768}}) {
+        SetScreen(screen.width, screen.height);
+        OpenWith(1);
+        Step(25);  // level 1 needs no slide
+        const float viewLeft = At("MenuCanvas/LevelSelection/LevelView")->GetComponent<RectTransform>()->rect().x;
+        const CanvasRect homeAirport = rectOf("WorldAIRPORT"), homeForest = rectOf("WorldFOREST");
+        ASSERT_NEAR(homeAirport.x, rectOf("BandAIRPORT").x, 0.01f);
+        ASSERT_NEAR(homeForest.x, rectOf("BandFOREST").x, 0.01f);
+        for (const Case &c : cases) {
+            const std::string band = std::string("Band") + c.world;
+            strip()->anchoredPosition.x += viewLeft + c.sectionLeft - rectOf(band).x;
+            Step(1);
+            ASSERT_NEAR(rectOf(band).x, viewLeft + c.sectionLeft, 0.01f) << c.what;
+            const float stripShift = rectOf("BandAIRPORT").x - (viewLeft + 22);
+            auto expect = [&](const char *inWorld, Where inWhere, const CanvasRect &inHome) {
+                const CanvasRect section = rectOf(std::string("Band") + inWorld), caption = rectOf(std::string("World") + inWorld);
+                const float want = inWhere == Authored ? inHome.x + stripShift
+                                   : inWhere == AtViewLeft ? viewLeft
+                                                           : section.x + section.width - caption.width;
+                EXPECT_NEAR(caption.x, want, 0.01f) << inWorld << " caption, " << c.what << " at " << screen.width << "x" << screen.height;
+                EXPECT_LE(caption.x + caption.width, section.x + section.width + 0.01f) << inWorld << " caption past its world, " << c.what;
+            };
+            expect("AIRPORT", c.airport, homeAirport);
+            expect("FOREST", c.forest, homeForest);
+            EXPECT_LE(rectOf("WorldAIRPORT").x + rectOf("WorldAIRPORT").width, rectOf("WorldFOREST").x) << "captions overlap, " << c.what;
+        }
+        // Leaving the panel puts the strip and its captions back.
+        TapAt("MenuCanvas/LevelSelection/LevelHeader/Back");
+        EXPECT_NEAR(rectOf("WorldAIRPORT").x, homeAirport.x, 0.01f);
+    }
+}
+
+TEST_F(LevelSelection, ACaptionFollowsAFingerDraggingTheStripWithoutAllocating) {
+    OpenWith(1);
+    Step(25);
+    auto *view = At("MenuCanvas/LevelSelection/LevelView")->GetComponent<RectTransform>();
+    auto *caption = At("MenuCanvas/LevelSelection/LevelView/Levels/WorldAIRPORT")->GetComponent<RectTransform>();
+    const Vec2 p = view->canvas()->CanvasToScreen(view->rect().center());
+    PointerDown(p);
+    Step(1);
+    PointerMove(p - Vec2{20, 0});
+    Step(1);
+    RectTransform *levels = strip();
+    size_t allocations = 0;
+    {
+        test::AllocationCounter count;
+        for (int i = 1; i <= 30; ++i) {
+            PointerMove(p - Vec2{20.0f + 10.0f * i, 0});
+            Step(1);
+        }
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "frames of a drag";
+    EXPECT_LT(levels->rect().x, view->rect().x - 200.0f) << "the strip was dragged left";
+    EXPECT_NEAR(caption->rect().x, view->rect().x, 0.01f) << "the airport's caption at the view's left edge";
+    {
+        test::AllocationCounter count;
+        PointerUp(p - Vec2{320, 0});
+        Step(60);  // the strip coasts on and stops
+        allocations = count.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "frames of the strip coasting";
 }
 
 TEST_F(LevelSelection, ACountAboveOneMissionSlidesToLevelOne) {

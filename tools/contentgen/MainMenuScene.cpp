@@ -455,9 +455,10 @@ json MainMenuScene(const MenuPanels &inHave) {
     json strip = UiObj("Levels", TopLeft(0, 0, stripWidth, 450), levelStrip);
     const char *worlds[3][2] = {{"AIRPORT", kAirport}, {"FOREST", kForest}, {"WATER", kWater}};
     // A world's caption sticks to the view's left edge while its world is scrolled partly out on the
-    // left (StickyCaption), so its rectangle is the width of its text: the longest, "AIRPORT  ·  LEVELS
-    // 1-8", draws about 250 wide at 22 bold.
-    constexpr float kCaptionWidth = 270;
+    // left (StickyCaption), so its rectangle is the width of its text (wider leaves its world early,
+    // narrower runs over the gap into the next): the widest, "WATER  ·  LEVELS 17-24", draws about 240
+    // wide at 22 bold.
+    constexpr float kCaptionWidth = 250;
     for (int w = 0; w < 3; ++w) {
         const float x = kGap + w * 4 * kPitch;
         const int band = id();

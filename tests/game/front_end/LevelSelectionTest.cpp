@@ -159,7 +159,7 @@ TEST_F(LevelSelection, AWorldsCaptionStaysAtTheViewsLeftEdgeUntilItsWorldEnds) {
         float sectionLeft;   // where that section's start is put, from the view's left edge
         Where airport, forest;
     };
-    // The sections are 754 wide (four columns less a gap), their captions 270.
+    // The sections are 754 wide (four columns less a gap), their captions 250.
     const Case cases[] = {
         {"unscrolled", "AIRPORT", 22, Authored, Authored},
         {"airport's start at the edge", "AIRPORT", 0, AtViewLeft, Authored},

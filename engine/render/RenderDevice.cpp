@@ -159,6 +159,17 @@ TextureHandle RenderDevice::CreateTexture(const Bitmap &inImage, TextureFilter i
         Log::Error("Render: texture from an empty image");
         return {};
     }
+    // A white picture on transparent (every generated icon is one) is all in its alpha: a one-channel
+    // texture, which reads back as white with that alpha, samples the same at a quarter of the size.
+    const std::vector<uint8_t> &px = inImage.pixels;
+    bool white = true;
+    for (size_t i = 0; white && i + 3 < px.size(); i += 4) white = (px[i] & px[i + 1] & px[i + 2]) == 255;
+    if (white) {
+        std::vector<uint8_t> alpha(px.size() / 4);
+        for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = px[i * 4 + 3];
+        d.format = TextureFormat::R8;
+        return CreateTexture(d, alpha);
+    }
     return CreateTexture(d, inImage.pixels);
 }
 

@@ -94,6 +94,8 @@ public:
     /// inPixels holds width × height × BytesPerTexel bytes, rows top first, or is
     /// empty for a zero-filled texture (to be filled by UpdateTexture).
     TextureHandle CreateTexture(const TextureDesc &inDesc, std::span<const uint8_t> inPixels = {});
+    /// A picture that is white everywhere (a shape in its alpha) is kept as one channel (R8, which
+    /// samples as white with the texel as alpha): the same picture at a quarter of the memory.
     TextureHandle CreateTexture(const Bitmap &inImage, TextureFilter inFilter = TextureFilter::Linear,
                                 TextureWrap inWrap = TextureWrap::Clamp, bool inMipmaps = false);
     /// Decodes PNG or JPEG bytes (e.g. a downloaded picture) into an Rgba8 texture.

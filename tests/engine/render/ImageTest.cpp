@@ -3,6 +3,7 @@
 
 #include "engine/render/Bitmap.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -205,6 +206,39 @@ TEST_F(Screenshot, EncodedPictureBecomesADrawableTexture) {
     const uint8_t junk[] = {1, 2, 3};
     EXPECT_TRUE(Device().CreateTextureFromEncoded(junk, &error).IsNull());
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Screenshot, AWhitePictureOnTransparentIsKeptAsItsAlphaAndDrawsTheSame) {
+    // The generated icons' kind: white everywhere, the shape in the alpha (soft edges, mipmapped).
+    Bitmap icon;
+    icon.Resize(64, 64, {255, 255, 255, 0});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) icon.Pixel(x, y)[3] = uint8_t(std::clamp(600 - 10 * std::abs(x - 32) - 9 * std::abs(y - 32), 0, 255));
+    const TextureHandle small = Device().CreateTexture(icon, TextureFilter::Linear, TextureWrap::Clamp, true);
+    const TextureHandle full = Device().CreateTexture(TextureDesc{64, 64, TextureFormat::Rgba8, TextureFilter::Linear,
+                                                                  TextureWrap::Clamp, true},
+                                                      icon.pixels);
+    ASSERT_FALSE(small.IsNull());
+    EXPECT_EQ(Device().GetTextureDesc(small)->format, TextureFormat::R8);
+    // Tinted, scaled up and down (mip levels), over a coloured ground: the same pixels either way.
+    auto draw = [&](TextureHandle inTexture) {
+        return Render([&](RenderDevice &d) {
+            d.Ui().DrawRect({0, 0, 400, 300}, Color(0.2f, 0.5f, 0.3f));
+            d.Ui().DrawImage({10, 10, 200, 200}, inTexture, {0, 0, 1, 1}, Color(1, 0.6f, 0.1f));
+            d.Ui().DrawImage({250, 40, 23, 23}, inTexture, {0, 0, 1, 1}, Color(0.3f, 0.4f, 1, 0.8f));
+        });
+    };
+    const Bitmap a = draw(small), b = draw(full);
+    ASSERT_FALSE(a.IsEmpty());
+    EXPECT_EQ(a.pixels, b.pixels);
+    EXPECT_PIXEL_NEAR(a, 110, 110, Color(1, 0.6f, 0.1f), 2);  // the shape's middle, tinted
+
+    // A picture with any colour in it stays as it is.
+    Bitmap photo = icon;
+    photo.Pixel(5, 5)[1] = 200;
+    const TextureHandle kept = Device().CreateTexture(photo);
+    EXPECT_EQ(Device().GetTextureDesc(kept)->format, TextureFormat::Rgba8);
+    for (TextureHandle t : {small, full, kept}) Device().DestroyTexture(t);
 }
 
 } // namespace

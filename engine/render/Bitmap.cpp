@@ -143,6 +143,8 @@ struct PngCalls {
     decltype(&::png_write_info) writeInfo = nullptr;
     decltype(&::png_write_row) writeRow = nullptr;
     decltype(&::png_write_end) writeEnd = nullptr;
+    decltype(&::png_set_compression_mem_level) setMemLevel = nullptr;
+    decltype(&::png_set_compression_window_bits) setWindowBits = nullptr;
 };
 PngCalls sPng;  // complete once LoadPng has said yes; libpng's callbacks below call through it
 LibraryAttempt sPngAttempt;
@@ -165,6 +167,8 @@ bool LoadPng(std::string *outError) {
             ResolveSymbol(h, "png_write_info", sPng.writeInfo, missing);
             ResolveSymbol(h, "png_write_row", sPng.writeRow, missing);
             ResolveSymbol(h, "png_write_end", sPng.writeEnd, missing);
+            ResolveSymbol(h, "png_set_compression_mem_level", sPng.setMemLevel, missing);
+            ResolveSymbol(h, "png_set_compression_window_bits", sPng.setWindowBits, missing);
         },
         outError);
 }
@@ -231,6 +235,10 @@ bool EncodeRows(int inWidth, int inHeight, const PixelRowSource &inRows, std::ve
         p.setWrite(png, &ioSink, PngAppend, PngFlush);
         p.setHeader(png, info, png_uint_32(inWidth), png_uint_32(inHeight), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // zlib's smaller state: 64 KB instead of 256 KB while the picture is written (the last frame of
+        // a benchmark ride is the process's highest point), for a file a few per cent larger.
+        p.setMemLevel(png, 6);
+        p.setWindowBits(png, 13);
         p.writeInfo(png, info);
         const size_t row = size_t(inWidth) * 4;
         const int band = int(ioBand.size() / row);

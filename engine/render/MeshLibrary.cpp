@@ -135,14 +135,10 @@ void RegisterFamily(std::string_view inFamily, MeshFamily inBuild) {
     std::lock_guard lock(r.mutex);
     if (auto it = r.families.find(inFamily); it != r.families.end() && it->second == inBuild) return;
     r.families.insert_or_assign(std::string(inFamily), inBuild);
-    for (auto it = r.cache.begin(); it != r.cache.end();) {
-        if (SplitName(it->first)[0] == inFamily) it = r.cache.erase(it);
-        else ++it;
-    }
-    for (auto it = r.checked.begin(); it != r.checked.end();) {
-        if (SplitName(*it)[0] == inFamily) it = r.checked.erase(it);
-        else ++it;
-    }
+    // What the old family built or passed is forgotten.
+    auto ofFamily = [&](std::string_view inName) { return SplitName(inName)[0] == inFamily; };
+    std::erase_if(r.cache, [&](const auto &inEntry) { return ofFamily(inEntry.first); });
+    std::erase_if(r.checked, ofFamily);
 }
 
 bool HasFamily(std::string_view inFamily) {

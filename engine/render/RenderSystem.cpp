@@ -75,11 +75,9 @@ struct RenderSystem::Impl {
     struct MadeMesh {
         uint64_t stamp = 0;
         std::vector<MeshHandle> pieces;  ///< the made mesh in stretches (SplitIntoPieces)
-        uint32_t triangles = 0;
         uint64_t lastUsed = 0;
     };
     std::unordered_map<const MeshRenderer *, MadeMesh> made;
-    std::vector<const MeshRenderer *> evictMade;
     /// Library meshes (MeshRenderer::DrawsLibraryMesh), by name: only their GPU copy is kept. The
     /// library's copy is released after the upload and built again if the GPU copy was freed.
     struct NamedMesh {
@@ -87,20 +85,26 @@ struct RenderSystem::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<std::string, NamedMesh> named;
-    std::vector<std::string> evictNamed;
     struct CachedMaterial {
         std::unique_ptr<Material> material;  // stable address: the device keeps it until EndFrame
         uint64_t lastUsed = 0;
     };
     std::unordered_map<uint64_t, CachedMaterial> materials;
-    std::vector<uint64_t> evictMaterials;
     /// This frame's pose corrections of the bodies being drawn: a handful, kept in a list that is
     /// cleared, never freed, so a steady frame allocates nothing.
     std::vector<std::pair<const Rigidbody *, Mat4>> corrections;
     Registered<MeshRenderer> renderers;
+
+    /// Frees (inFree) and forgets every entry of a cache not used for kEvictFrames frames.
+    template <class Cache, class Free> void DropUnused(Cache &ioCache, Free &&inFree) {
+        std::erase_if(ioCache, [&](const auto &inEntry) {
+            if (frame - inEntry.second.lastUsed <= kEvictFrames) return false;
+            inFree(inEntry.second);
+            return true;
+        });
+    }
     Registered<Light> lights;
     Registered<RenderSettings> settings;
-    std::vector<const MeshData *> evict;
     uint64_t frame = 0;
 
     const Material &MaterialFor(RenderDevice &inDevice, const Color &inColor, bool inUnlit) {
@@ -138,10 +142,9 @@ struct RenderSystem::Impl {
             m = {};
             m.stamp = inRenderer.makerStamp();
             MeshData data = inRenderer.MakeMesh();
-            m.triangles = uint32_t(data.TriangleCount());
             std::string why;
             if (!data.Validate(&why)) {
-                Log::Warning("Render: a made mesh of {} triangles is not drawn: {}", m.triangles, why);
+                Log::Warning("Render: a made mesh of {} triangles is not drawn: {}", data.TriangleCount(), why);
             } else if (!data.IsEmpty()) {
                 for (const MeshData &piece : SplitIntoPieces(std::move(data), kMadePieceTriangles)) {
                     const MeshHandle h = inDevice.CreateMesh(piece);
@@ -372,33 +375,16 @@ void RenderSystem::Render(float inAlpha) {
     d.EndFrame();
 
     // Meshes nobody drew for a while (a scene unloaded) give their GPU memory back.
-    m.evict.clear();
-    for (auto &[ptr, g] : m.meshes)
-        if (m.frame - g.lastUsed > kEvictFrames) m.evict.push_back(ptr);
-    for (const MeshData *p : m.evict) {
-        d.DestroyMesh(m.meshes[p].handle);
-        m.meshes.erase(p);
-    }
-    m.evictMade.clear();
-    for (auto &[renderer, g] : m.made)
-        if (m.frame - g.lastUsed > kEvictFrames) m.evictMade.push_back(renderer);
-    for (const MeshRenderer *r : m.evictMade) {
-        for (MeshHandle h : m.made[r].pieces) d.DestroyMesh(h);
-        m.made.erase(r);
-    }
-    m.evictNamed.clear();
-    for (auto &[name, g] : m.named)
-        if (m.frame - g.lastUsed > kEvictFrames) m.evictNamed.push_back(name);
-    for (const std::string &name : m.evictNamed) {
-        if (!m.named[name].handle.IsNull()) d.DestroyMesh(m.named[name].handle);
-        m.named.erase(name);
-    }
+    m.DropUnused(m.meshes, [&](const Impl::GpuMesh &g) { d.DestroyMesh(g.handle); });
+    m.DropUnused(m.made, [&](const Impl::MadeMesh &g) {
+        for (MeshHandle h : g.pieces) d.DestroyMesh(h);
+    });
+    m.DropUnused(m.named, [&](const Impl::NamedMesh &g) {
+        if (!g.handle.IsNull()) d.DestroyMesh(g.handle);
+    });
     mStats.cachedMeshes = uint32_t(m.meshes.size() + m.made.size() + m.named.size());
     // A colour animated every frame would otherwise leave one material per shade behind.
-    m.evictMaterials.clear();
-    for (auto &[key, c] : m.materials)
-        if (m.frame - c.lastUsed > kEvictFrames) m.evictMaterials.push_back(key);
-    for (uint64_t key : m.evictMaterials) m.materials.erase(key);
+    m.DropUnused(m.materials, [](const Impl::CachedMaterial &) {});
     mStats.cachedMaterials = uint32_t(m.materials.size());
 
     if (!mScreenshotPath.empty()) {

@@ -22,17 +22,26 @@ public:
     /// A prefab made in memory (tests, tools).
     static std::shared_ptr<const Prefab> FromJson(std::string inName, const Json &inDocument);
     static void ClearCache();
+    /// Forgets the cached prefabs read from content files that nothing else holds (a scene's placed
+    /// instances, a level template once built): their parsed documents are the largest thing a loaded
+    /// scene no longer needs. Prefabs a component keeps a reference to stay cached, and so do those
+    /// made in memory (nothing could read them again). A later Load reads the file again.
+    static void ReleaseUnused();
 
-    Prefab(std::string inPath, std::shared_ptr<const Json> inDoc) : mPath(std::move(inPath)), mDoc(std::move(inDoc)) {}
+    Prefab(std::string inPath, std::shared_ptr<const Json> inDoc, bool inFromContent = false)
+        : mPath(std::move(inPath)), mDoc(std::move(inDoc)), mFromContent(inFromContent) {}
     const std::string &path() const { return mPath; }
     const Json &document() const { return *mDoc; }
     /// The rotation the file gives its root object (identity when it gives none or not a valid one).
     Quat RootRotation() const;
     const std::shared_ptr<const Json> &documentPtr() const { return mDoc; }
+    /// Read from a content file by Load (rather than made in memory): it can be read again.
+    bool fromContent() const { return mFromContent; }
 
 private:
     std::string mPath;
     std::shared_ptr<const Json> mDoc;
+    bool mFromContent = false;
 };
 
 /// An asset reference field: a content path, resolved when the data is loaded.

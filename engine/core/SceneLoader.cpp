@@ -44,7 +44,7 @@ std::shared_ptr<const Prefab> Prefab::Load(std::string_view inContentPath, std::
         if (outError) *outError = "not valid JSON (" + why + ")";
         return nullptr;
     }
-    auto p = std::make_shared<const Prefab>(std::string(inContentPath), std::make_shared<const Json>(std::move(doc)));
+    auto p = std::make_shared<const Prefab>(std::string(inContentPath), std::make_shared<const Json>(std::move(doc)), true);
     cache.emplace(std::string(inContentPath), p);
     return p;
 }
@@ -90,6 +90,12 @@ std::shared_ptr<const Prefab> LazyPrefabRef::Load(std::string *outError) const {
 void Prefab::ClearCache() {
     std::lock_guard lock(sPrefabMutex);
     PrefabCache().clear();
+}
+
+void Prefab::ReleaseUnused() {
+    // Under the lock no one can take a new holder from the cache, so a count of one stays one.
+    std::lock_guard lock(sPrefabMutex);
+    std::erase_if(PrefabCache(), [](const auto &inEntry) { return inEntry.second.use_count() == 1 && inEntry.second->fromContent(); });
 }
 
 // --- builder ---------------------------------------------------------------------------------------

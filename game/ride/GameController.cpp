@@ -11,6 +11,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneLoader.h"
@@ -54,6 +55,20 @@ void GameController::OnDestroy() {
     if (Static == this) Static = nullptr;
 }
 
+int GameController::ChosenCharacter(bool inCreate) const {
+    if (characterNumberOverride > 0) return characterNumberOverride;
+    return inCreate ? game_data::Instance()->ist_character_no() : Prefs::GetInt(Keys::character_sel_1, 1);
+}
+
+void GameController::OnValidate() {
+    // The bike about to be ridden is read now, so a broken file fails the load like any other content
+    // error; the others are read only if the player changes bikes.
+    const int character = ChosenCharacter(false);
+    if (character < 0 || character >= (int)Playersblueprint.size() || Playersblueprint[character].path.empty()) return;
+    std::string why;
+    if (!Playersblueprint[character].Load(&why)) throw LoadError(why, "Playersblueprint[" + std::to_string(character) + "]");
+}
+
 static void SetColliderOn(GameObject *inObject, bool inTrigger, bool inSetTrigger) {
     if (auto *c = inObject->GetComponent<Collider>()) {
         c->SetEnabled(true);
@@ -88,23 +103,26 @@ void GameController::CallAwake() {
     // 5. The rider on his bike.
     Player = FindWithTag("Player");
     if (!Player) {
-        int character = characterNumberOverride > 0 ? characterNumberOverride : game_data::Instance()->ist_character_no();
-        bool known = character >= 0 && character < (int)Playersblueprint.size() && Playersblueprint[character].get();
-        if (!known) {
+        int character = ChosenCharacter(true);
+        std::shared_ptr<const Prefab> bike;
+        std::string why;
+        if (character >= 0 && character < (int)Playersblueprint.size()) bike = Playersblueprint[character].Load(&why);
+        if (!bike) {
             // A character without a template rides the first one there is, rather than no one.
-            Log::Warning("no rider template for character {}; using the first", character);
-            character = -1;
-            for (size_t i = 0; i < Playersblueprint.size(); ++i)
-                if (Playersblueprint[i].get()) {
-                    character = (int)i;
-                    break;
-                }
+            if (why.empty())
+                Log::Warning("no rider template for character {}; using the first", character);
+            else
+                Log::Error("rider template for character {}: {}; using the first", character, why);
+            for (size_t i = 0; i < Playersblueprint.size() && !bike; ++i) {
+                why.clear();
+                bike = Playersblueprint[i].Load(&why);
+                if (!why.empty()) Log::Error("rider template {} left out: {}", i, why);
+            }
         }
-        if (character >= 0) {
-            const Prefab &p = *Playersblueprint[character].get();
+        if (bike) {
             Vec3 at = StartPoint ? StartPoint->position() : Vec3{};
             // The template's own rotation, as its root's transform gives it.
-            Player = Instantiate(p, at, p.RootRotation());
+            Player = Instantiate(*bike, at, bike->RootRotation());
         }
     }
 

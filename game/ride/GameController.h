@@ -20,7 +20,9 @@ public:
     static bool isGameEnd;
 
     eng::PrefabRef SoundControllerblueprint;
-    std::vector<eng::PrefabRef> Playersblueprint;  // entry 0 stays empty; indexed by character number
+    /// Entry 0 stays empty; indexed by character number. Read when the rider is made: a ride uses one
+    /// of them, and the one about to be ridden is read and checked while the scene loads (OnValidate).
+    std::vector<eng::LazyPrefabRef> Playersblueprint;
     eng::Ref<eng::GameObject> Player;
     eng::Ref<eng::Transform> StartPoint;
     std::string LevelName;
@@ -36,6 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnValidate() override;
 
     /// Level set-up, called by the level starter once the level exists.
     void CallAwake();
@@ -44,6 +47,9 @@ public:
 
 private:
     eng::Routine StopPlayerAfterASecond();
+    /// The character ridden: the override, else game_data's choice (`inCreate`: write the first-use
+    /// default into the save as game_data does; the check at load only reads).
+    int ChosenCharacter(bool inCreate) const;
 };
 
 class GameManager : public eng::Behaviour {

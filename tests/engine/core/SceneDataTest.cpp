@@ -182,6 +182,33 @@ TEST_F(SceneData, ALazyPrefabIsReadWhenUsedAndSaysWhyItCannotBe) {
     fs::remove_all(dir);
 }
 
+TEST_F(SceneData, ALoadedSceneLetsGoOfTheDocumentsOnlyItsBuildNeeded) {
+    const std::string oldRoot = Content::Root();
+    const fs::path dir = fs::temp_directory_path() / ("throttle-release-prefab-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "placed.json") << R"({"objects": [{"name": "Placed"}]})";
+    std::ofstream(dir / "held.json") << R"({"objects": [{"name": "Held"}]})";
+    Content::SetRoot(dir.string());
+    Load("release", R"({"objects": [{"prefab": "placed.json", "name": "P"}, {"prefab": "test/bolt.json", "name": "B"},
+        {"name": "C", "components": [{"type": "Chooser", "now": "held.json"}]}]})");
+    ASSERT_NE(Find("P"), nullptr);
+    ASSERT_NE(Find("B"), nullptr);
+    auto *c = Find("C")->GetComponent<Chooser>();
+    ASSERT_NE(c, nullptr);
+    // A prefab a component holds stays the one loaded; a file only the build read is read again.
+    std::ofstream(dir / "placed.json") << R"({"objects": [{"name": "Placed again"}]})";
+    std::ofstream(dir / "held.json") << R"({"objects": [{"name": "Held again"}]})";
+    EXPECT_EQ(Prefab::Load("held.json").get(), c->now.get());
+    auto placed = Prefab::Load("placed.json");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->document()["objects"][0]["name"], "Placed again");
+    // One made in memory could not be read again: it stays.
+    EXPECT_NE(Prefab::Load("test/bolt.json"), nullptr);
+    Content::SetRoot(oldRoot);
+    fs::remove_all(dir);
+}
+
 TEST_F(SceneData, AFailedSceneLoadKeepsTheCurrentScene) {
     Load("good", R"({"objects": [{"name": "Here"}]})");
     engine.scenes().RegisterInline("broken", json::parse(R"({"objects": [{"name": "X", "components": [{"type": "Probe", "counter": 1.5}]}]})"));

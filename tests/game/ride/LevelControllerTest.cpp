@@ -13,6 +13,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -67,6 +68,28 @@ TEST_F(LevelController, SetUpMakesFallZonesLiveCreatesTheChosenRiderAndASoundObj
     // Character 2's bike carries colour scheme 2.
     EXPECT_NE(gc->Player->transform()->Find("Bike_frame")->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_NE(FindObjectOfType<SoundController>(), nullptr);
+}
+
+TEST_F(LevelController, OnlyTheChosenBikeIsReadAndABrokenOneFailsTheLoad) {
+    // The bikes of the other characters are read only when ridden: one that cannot be read keeps no
+    // one else from riding, and fails the load of a ride on it with the file and what is wrong.
+    auto scene = nlohmann::json::parse(LevelScene(false));
+    for (auto &o : scene["objects"])
+        if (o["name"] == "GameController") o["components"][0]["Playersblueprint"] = {nullptr, "prefabs/Bike_1.json", "prefabs/Gone.json"};
+    Prefs::SetInt(Keys::character_sel_1, 1);
+    EXPECT_EQ(SceneLoader::Validate(scene, "ride.json"), std::nullopt);
+    Prefs::SetInt(Keys::character_sel_1, 2);
+    const auto err = SceneLoader::Validate(scene, "ride.json");
+    ASSERT_TRUE(err.has_value());
+    EXPECT_NE(err->find("Playersblueprint[2]: cannot load prefab \"prefabs/Gone.json\": file not found"), std::string::npos) << *err;
+    // Chosen after the load (the menu's rider), an unreadable bike gives way to the first that reads.
+    Prefs::SetInt(Keys::character_sel_1, 1);
+    LoadSceneJson(scene.dump());
+    GameController *gc = FindObjectOfType<GameController>();
+    gc->characterNumberOverride = 2;
+    gc->CallAwake();
+    ASSERT_TRUE(gc->Player);
+    EXPECT_EQ(gc->Player->name(), "Bike(Clone)");
 }
 
 TEST_F(LevelController, AnExistingPlayerIsKeptAndNoSecondRiderIsMade) {

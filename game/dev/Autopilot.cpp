@@ -83,6 +83,8 @@ void Autopilot::ReadLevel() {
         joined.push_back(std::move(sp));
     }
     mGround = std::move(joined);
+    for (Span &sp : mGround)
+        sp.ordered = std::is_sorted(sp.points.begin(), sp.points.end(), [](const Vec2 &a, const Vec2 &b) { return a.x < b.x; });
     mRead = !mGround.empty();
     mLowest = 1e9f;
     for (const Span &sp : mGround)
@@ -185,7 +187,14 @@ bool Autopilot::GroundFromSpans(float inX, float &outY, float &outSlope) const {
     bool found = false;
     for (const Span &s : mGround) {
         if (inX < s.x0 || inX > s.x1) continue;
-        for (size_t i = 1; i < s.points.size(); ++i) {
+        // Along an ordered line every segment ending before x is passed over by the walk below, so
+        // it starts at the first that does not: the same segment is found.
+        size_t first = 1;
+        if (s.ordered)
+            first = std::max<size_t>(1, (size_t)(std::lower_bound(s.points.begin(), s.points.end(), inX,
+                                                                  [](const Vec2 &p, float x) { return p.x < x; }) -
+                                                 s.points.begin()));
+        for (size_t i = first; i < s.points.size(); ++i) {
             const Vec2 &a = s.points[i - 1], &b = s.points[i];
             if (inX < a.x || inX > b.x || b.x <= a.x) continue;
             float y = Lerp(a.y, b.y, (inX - a.x) / (b.x - a.x));

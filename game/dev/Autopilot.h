@@ -43,6 +43,9 @@ private:
     struct Span {
         float x0, x1;
         std::vector<eng::Vec2> points;
+        /// Points in order of x (every track is; a prop's line may not be): a look-up can skip to
+        /// the first point at or past x instead of walking the line from its start.
+        bool ordered = false;
     };
     /// One look-ahead of the bike, between two of its steps: where it is, how fast it goes, and the
     /// ground it found last (height, slope, and what the slope takes off its acceleration).

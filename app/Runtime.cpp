@@ -8,6 +8,7 @@
 #include "game/dev/RideRecord.h"
 #include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
+#include "game/front_end/IngameGui.h"
 #include "game/front_end/game_starter.h"
 
 #include "engine/audio/AudioDevice.h"
@@ -282,8 +283,12 @@ int Runtime::RunRide() {
     const int budget = mOptions.frames >= 0 ? mOptions.frames : mKeys ? 1 << 30 : (int)(60 * kLongestRide);
     int frames = 0;
     double elapsed = 0;
-    // A finished ride runs on for two seconds (the bike rolls out, the results reveal and pay), a failed
-    // one for one (the failed panel, as the player sees it).
+    // After the finish the ride runs on until its result is settled (paid, unlocked, ranked): nothing
+    // of the round is left undone, and a level check does not wait on the reveal. A ride that is
+    // drawn, recorded or replayed runs on as the player sees it: two seconds after a finish (the bike
+    // rolls out, the results reveal), one after a game over (the failed panel).
+    const bool showsTail = mRender || !mOptions.record.empty() || !mOptions.replay.empty();
+    auto *round = eng::FindObjectOfType<IngameGui>();
     double tail = -1;
     while (frames < budget && tail != 0 && (!mKeys || mOptions.frames >= 0 || elapsed < kLongestRide)) {
         if (frames == 0) {
@@ -297,6 +302,7 @@ int Runtime::RunRide() {
         elapsed += delta;
         ++frames;
         if (tail > 0 && (tail -= delta) < 1e-9) tail = 0;
+        if (tail > 0 && !showsTail && round && round->resultSettled) tail = 0;
         if (tail < 0 && (watch->finished || watch->gameOver || watch->stuck)) tail = watch->finished ? 2.0 : watch->gameOver ? 1.0 : 0;
     }
     if (mRender && !mOptions.screenshot.empty() && frames < budget) {

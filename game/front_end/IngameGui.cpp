@@ -203,6 +203,7 @@ void IngameGui::calculate_scores() {
         Show(pause_panel, false);
         Show(level_fail_panel, true);
         Log::Info("round: level {} failed", level_no);
+        resultSettled = true;
     }
     // 4.
     Time::SetTimeScale(1.0f);
@@ -219,6 +220,7 @@ Routine IngameGui::RankRoutine() {
     co_await WaitForSeconds(rankDelay);
     update_rank();
     check_is_heyzap_avail();
+    resultSettled = true;
 }
 
 void IngameGui::update_rank() {

@@ -59,6 +59,9 @@ public:
     bool should_show_rate_us = false;
     /// Seconds of game time between the reckoning and the rank routine.
     float rankDelay = 0.4f;
+    /// The round's result is all in: paid, unlocked and ranked after a win (the rank routine has
+    /// run), or the failed panel up after a loss. What a ride runs on for after the finish.
+    bool resultSettled = false;
 
     void Start() override;
 

@@ -5,6 +5,8 @@
 #include "Options.h"
 #include "ShotFiles.h"
 
+#include "engine/storage/KeyValueStore.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -344,4 +346,21 @@ TEST(CommandLine, MachineRidesLeaveThePlayersSaveAlone) {
         setenv("XDG_DATA_HOME", kept.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// After the finish a plain ride runs on only until its result is in, and stopping then loses nothing
+// of the round: the unlocked level, the rank points and the rank bar (set by the rank routine a
+// moment after the win) are all in the save.
+TEST(CommandLine, ARideThatStopsAtItsResultKeepsAllOfTheRound) {
+    const fs::path saves = Scratch("saves");
+    fs::remove_all(saves);
+    const ChildRun r = Throttle({"--headless", "--ride", "1", "--autopilot"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto store = eng::KeyValueStore::Open(saves / "save.db");
+    ASSERT_TRUE(store) << "no save written";
+    ASSERT_NE(r.output.find("won, reward 20"), std::string::npos) << r.output;
+    EXPECT_EQ(store->GetInt("levels_unlocked"), 2);
+    EXPECT_EQ(store->GetInt("rank_value"), 4);
+    // The rank routine's mark: a first win of level 1 fills half the bar (no key before it runs).
+    EXPECT_FLOAT_EQ(store->GetFloat("percentage", -1.0f), 0.5f);
 }

@@ -13,6 +13,7 @@ bool Functions::Load(Loader inLoader, std::string *outMissing) {
     if (!name) missing += (missing.empty() ? "gl" : ", gl") + std::string(#name);
     THROTTLE_GL_FUNCTIONS(THROTTLE_GL_LOAD)
 #undef THROTTLE_GL_LOAD
+    ReleaseShaderCompiler = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(inLoader("glReleaseShaderCompiler"));
     if (outMissing) *outMissing = missing;
     return missing.empty();
 }

@@ -58,6 +58,7 @@ namespace eng::gl {
     X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                          \
     X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                                \
     X(PFNGLDELETESHADERPROC, DeleteShader)                                                                        \
+    X(PFNGLDETACHSHADERPROC, DetachShader)                                                                        \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                      \
     X(PFNGLATTACHSHADERPROC, AttachShader)                                                                        \
     X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                            \
@@ -92,8 +93,12 @@ struct Functions {
     THROTTLE_GL_FUNCTIONS(THROTTLE_GL_DECLARE)
 #undef THROTTLE_GL_DECLARE
 
+    /// Optional (OpenGL ES and GL 4.1; null where the driver has none): lets the driver free its
+    /// shader compiler until the next compile.
+    PFNGLRELEASESHADERCOMPILERPROC ReleaseShaderCompiler = nullptr;
+
     using Loader = void *(*)(const char *);
-    /// Fills every pointer; false (with the missing names) when any is absent.
+    /// Fills every pointer; false (with the missing names) when any required one is absent.
     bool Load(Loader inLoader, std::string *outMissing);
 };
 

@@ -363,8 +363,13 @@ private:
         mGl.BindAttribLocation(p, 3, "aUv");
         mGl.BindAttribLocation(p, 4, "aTextured");
         mGl.LinkProgram(p);
+        // Detached as well as deleted, the stages go now rather than with the program: a linked
+        // program needs neither their source nor their compiled form.
+        mGl.DetachShader(p, v);
+        mGl.DetachShader(p, f);
         mGl.DeleteShader(v);
         mGl.DeleteShader(f);
+        mCompiled = true;
         GLint ok = 0;
         mGl.GetProgramiv(p, GL_LINK_STATUS, &ok);
         if (!ok) {
@@ -715,6 +720,7 @@ private:
 
     void OnExecuteFrame(const FramePacket &inFrame) override {
         const Environment &env = *inFrame.environment;
+        ReleaseCompiler();
         mBoundProgram = nullptr;
         mBoundMaterial = nullptr;
         mBoundTexture = 0;
@@ -771,6 +777,17 @@ private:
         mGl.Flush();
     }
 
+    /// Shaders built since the last frame: the driver may drop its compiler before anything is drawn
+    /// with them. Mesa keeps its GLSL built-in function library (about 6 MB) from the first compile
+    /// until told so, and a software rasterizer generates its code at the first draws, so without this
+    /// both would be held at once, the process's highest point. A later compile makes the library
+    /// again (a few milliseconds, once per frame that compiles).
+    void ReleaseCompiler() {
+        if (!mCompiled) return;
+        mCompiled = false;
+        if (mGl.ReleaseShaderCompiler) mGl.ReleaseShaderCompiler();
+    }
+
     void DrawUi(const FramePacket &inFrame) {
         const UiBatch &ui = *inFrame.ui;
         if (ui.IsEmpty()) return;
@@ -823,6 +840,8 @@ private:
         int users = 0;
     };
     std::vector<Link> mLinks;
+    /// A shader was compiled since the compiler was last released.
+    bool mCompiled = false;
     /// By shader slot: the source of a textured build put off until its first draw.
     std::vector<std::unique_ptr<ShaderDesc>> mDeferred;
     GLuint mEmptyVao = 0, mUiVao = 0, mUiVbo = 0, mUiIbo = 0;

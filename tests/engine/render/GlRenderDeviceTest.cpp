@@ -398,6 +398,33 @@ TEST_F(GlRenderDevice, ShadersThatDifferOnlyByConstantsDrawTheirOwnAndOutliveEac
     EXPECT_PIXEL_NEAR(img, kWidth / 2, kHeight / 2, Color::White(), 4);
 }
 
+TEST_F(GlRenderDevice, ShadersBuildAndAreCheckedAfterTheCompilerWasLetGo) {
+    // Every frame after a compile lets the driver drop its compiler: a shader made later (one the
+    // scene meets late, a broken one) must still be compiled, checked and drawn.
+    MeshGuard quad{Device(), Device().CreateMesh(FacingQuad(1))};
+    for (float level : {0.25f, 0.5f}) {
+        SCOPED_TRACE(level);
+        Render([](RenderDevice &) {});  // a frame since the last compile
+        ShaderDesc d;
+        d.name = "Late";
+        d.vertexSource = "void main() { gl_Position = uProj * BendView(uView * (uModel * vec4(aPosition, 1.0))); }";
+        // A source of its own each time, so each is compiled (not shared with an earlier link).
+        d.fragmentSource = "void main() { oColor = vec4(0.0, " + std::to_string(level) + ", 0.0, 1.0); }";
+        std::string error;
+        ShaderHandle late = Device().CreateShader(d, &error);
+        ASSERT_FALSE(late.IsNull()) << error;
+        Material m;
+        m.shader = late;
+        EXPECT_PIXEL_NEAR(Render([&](RenderDevice &r) { r.Draw(quad.mesh, m, Mat4::Identity()); }), kWidth / 2, kHeight / 2,
+                          Color(0, level, 0), 2);
+        Device().DestroyShader(late);
+    }
+    Render([](RenderDevice &) {});
+    std::string error;
+    EXPECT_TRUE(Device().CreateShader({"Broken", "void main() { gl_Position = vec4(1.0) }", "void main() { oColor = vec4(1.0); }"}, &error).IsNull());
+    EXPECT_NE(error.find("vertex"), std::string::npos) << error;
+}
+
 TEST_F(GlRenderDevice, BrokenShaderIsRefusedAndDrawsFallBackToLit) {
     LogCapture log;
     ShaderDesc bad{"Broken", "void main() { gl_Position = vec4(1.0) }", "void main() { oColor = vec4(1.0); }"};

@@ -74,11 +74,12 @@ PhysicsWorld::Impl::Impl(const PhysicsWorldDesc &inDesc) {
     // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, set up (and so
     // touched, some 4 MB) when the world is made: several milliseconds of every start and of every
     // level checked. A level keeps at most a handful (4 manifolds over 2 pairs in the shipped levels:
-    // the wheels ride on casts, the overlap filter drops the rest); 256 leaves room, and Bullet takes
-    // any beyond from the heap rather than failing.
+    // the wheels ride on casts, the overlap filter drops the rest; a crashed rider's limbs add a few
+    // more); 64 leaves room, and Bullet takes any beyond from the heap rather than failing, with the
+    // same results. (256 of each were still a quarter of a megabyte written at every start.)
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 64;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     mConfig = std::make_unique<btDefaultCollisionConfiguration>(pools);
     mDispatcher = std::make_unique<btCollisionDispatcher>(mConfig.get());
     mBroadphase = std::make_unique<btDbvtBroadphase>();

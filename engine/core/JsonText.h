@@ -23,6 +23,12 @@ inline constexpr int kMaxJsonDepth = 128;
 /// not JSON or nests deeper than `inMaxDepth`.
 bool ParseJson(std::string_view inText, Json &outDocument, std::string &outError, int inMaxDepth = kMaxJsonDepth);
 
+/// ParseJson's own reader: one pass over the text, the depth limit checked as lists and objects open,
+/// building the very document the library's parser builds (the same kinds of value and numbers, the
+/// last of repeated keys). False, and `outDocument` untouched, for any text it does not accept; ParseJson
+/// then asks the library's parser, which refuses the same texts and says where and why.
+bool ReadJsonOnePass(std::string_view inText, Json &outDocument, int inMaxDepth = kMaxJsonDepth);
+
 /// Only the depth check of ParseJson: false with the line and column of the first list or object
 /// that opens deeper than `inMaxDepth`. Linear in the text; strings are skipped properly.
 bool CheckJsonDepth(std::string_view inText, int inMaxDepth, std::string &outError);

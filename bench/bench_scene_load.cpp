@@ -2,13 +2,22 @@
 // object whether they stand side by side or nest 32 deep, and with names of 1 KB as with short ones
 // (each object's path for messages once repeated every ancestor's full name). Compare ns/object
 // across the arguments within one run: depth 1, 8 and 32, short and long names.
+//
+// Reading a content file's text: ParseJson's one-pass reader against what the game did before (the
+// depth pre-pass, then the library's parser), taking turns on the same text in one run. The counters
+// give each one's MB/s and the ratio (goal: well above 1; the documents are the same, tests check that).
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
 
 using namespace eng;
 using nlohmann::json;
@@ -39,7 +48,46 @@ void BM_SceneBuildPerObject(benchmark::State &state) {
         benchmark::Counter(double(state.iterations()) * kObjects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+const char *const kJsonFiles[] = {"content/scenes/Airport_1.json", "content/levels/Level_24.json"};
+
+void BM_ReadContentJson(benchmark::State &state) {
+    const char *const file = kJsonFiles[state.range(0)];
+    std::ifstream in(std::string(THROTTLE_SOURCE_DIR) + "/" + file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (text.empty()) {
+        state.SkipWithError((std::string("cannot read ") + file).c_str());
+        return;
+    }
+    state.SetLabel(file);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration before{}, onePass{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string err;
+        json old;
+        if (CheckJsonDepth(text, kMaxJsonDepth, err)) old = json::parse(text.begin(), text.end());
+        const auto t1 = Clock::now();
+        json fast;
+        if (!ReadJsonOnePass(text, fast)) state.SkipWithError("the one-pass reader refused the file");
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(old);
+        benchmark::DoNotOptimize(fast);
+        before += t1 - t0;
+        onePass += t2 - t1;
+    }
+    const double mb = double(text.size()) * double(state.iterations()) / 1e6;
+    const double beforeSeconds = std::chrono::duration<double>(before).count();
+    const double onePassSeconds = std::chrono::duration<double>(onePass).count();
+    state.counters["before_MB/s"] = mb / beforeSeconds;
+    state.counters["one_pass_MB/s"] = mb / onePassSeconds;
+    state.counters["ratio"] = beforeSeconds / onePassSeconds;
+}
+
 } // namespace
+
+BENCHMARK(BM_ReadContentJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SceneBuildPerObject)
     ->ArgsProduct({{1, 8, 32}, {8, 1024}})

@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
     *) echo "fuzz: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
-all=(fuzz_scene fuzz_replay fuzz_store fuzz_settings fuzz_keyscript)
+all=(fuzz_scene fuzz_replay fuzz_store fuzz_settings fuzz_keyscript fuzz_json)
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (tools/setup.sh installs it)" >&2; exit 1; }

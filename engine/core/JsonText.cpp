@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,10 @@ public:
         if (mEnd - mAt >= 3 && std::memcmp(mAt, "\xEF\xBB\xBF", 3) == 0) mAt += 3;  // the library skips a BOM
         std::vector<Json *> open;  // the lists and objects still open, innermost last
         open.reserve(32);
+        // The items of the list open at each depth gather here and move into the list when it closes,
+        // which then holds them in one allocation of the right size (most lists are short: a position,
+        // a colour), instead of growing one item at a time.
+        std::vector<std::vector<Json>> items;
         std::string key;
         Json *target = &outDocument;  // where the next value goes
         for (;;) {
@@ -43,6 +48,7 @@ public:
                     ++mAt;
                 } else {
                     open.push_back(target);
+                    if (items.size() < open.size()) items.emplace_back();
                     opened = true;
                 }
                 break;
@@ -82,6 +88,12 @@ public:
                     if (mAt == mEnd) return false;
                     if (*mAt == (isObject ? '}' : ']')) {
                         ++mAt;
+                        if (!isObject) {
+                            std::vector<Json> &gathered = items[open.size() - 1];
+                            container->get_ref<Json::array_t &>().assign(std::make_move_iterator(gathered.begin()),
+                                                                          std::make_move_iterator(gathered.end()));
+                            gathered.clear();
+                        }
                         open.pop_back();
                         continue;
                     }
@@ -96,12 +108,15 @@ public:
                     SkipSpace();
                     if (mAt == mEnd || *mAt != ':') return false;
                     ++mAt;
-                    // A repeated key keeps its last value, as with the library's parser.
-                    auto [slot, fresh] = container->get_ref<Json::object_t &>().try_emplace(std::move(key));
-                    if (!fresh) slot->second = nullptr;
+                    // Keys mostly come in order (the game writes its files with sorted keys), so the
+                    // end is tried first. A repeated key keeps its last value, as with the library's parser.
+                    Json::object_t &members = container->get_ref<Json::object_t &>();
+                    const size_t count = members.size();
+                    const auto slot = members.try_emplace(members.end(), std::move(key));
+                    if (members.size() == count) slot->second = nullptr;
                     target = &slot->second;
                 } else {
-                    target = &container->get_ref<Json::array_t &>().emplace_back();
+                    target = &items[open.size() - 1].emplace_back();
                 }
                 break;
             }

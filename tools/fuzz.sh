@@ -9,7 +9,8 @@
 #   tools/fuzz.sh --jobs 2 ...       that many fuzzing processes per target
 #
 # Seeds are in tests/fuzz/corpus/<target>/ (small, kept in the repository; a crash's input goes there
-# once it is fixed). New inputs the fuzzer finds go to build-fuzz/corpus/<target>/, crashes, leaks
+# once it is fixed); tests/fuzz/<target>.dict, when there is one, gives the fuzzer the format's tokens.
+# New inputs the fuzzer finds go to build-fuzz/corpus/<target>/, crashes, leaks
 # and timeouts to build-fuzz/crashes/<target>/ (FUZZ_BUILD=DIR builds and runs in DIR instead).
 # Each run ends with one line per target: executions, new inputs and crashes found; the status is
 # non-zero when any target found one. Every later parser of outside input gets a target here.
@@ -54,6 +55,7 @@ run_target() {
   fi
   local extra=()
   [ "$jobs" -gt 1 ] && extra=(-fork="$jobs" -ignore_crashes=0)
+  [ -f "tests/fuzz/$t.dict" ] && extra+=(-dict="tests/fuzz/$t.dict")
   "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$crashes/" "${extra[@]}" "$work" "$seeds" >>"$log" 2>&1
 }
@@ -66,8 +68,10 @@ for i in "${!targets[@]}"; do
   rc=0
   wait "${pids[$i]}" || rc=$?
   log="$build/$t.log"
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s+=$2} END {print s+0}')
-  [ "$execs" -eq 0 ] && execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')
+  # A forked run (--jobs) prints no final stats, only progress lines; grep finding nothing must not
+  # end the script (pipefail) before the summary.
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | awk '{s+=$2} END {print s+0}' || true)
+  [ "${execs:-0}" -eq 0 ] && execs=$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#' || true)
   found=$(find "$build/crashes/$t" -type f | wc -l)
   units=$(find "$build/corpus/$t" -type f | wc -l)
   echo "fuzz: $t: ${execs:-0} executions in ${seconds} s, corpus $units, crashes $found (exit $rc; log $log)"

@@ -11,12 +11,22 @@
 
 namespace testjson {
 
+/// The kind of a value, the three kinds of number told apart.
+inline std::string KindName(const nlohmann::json &inValue) {
+    switch (inValue.type()) {
+    case nlohmann::json::value_t::number_unsigned: return "unsigned integer";
+    case nlohmann::json::value_t::number_integer: return "signed integer";
+    case nlohmann::json::value_t::number_float: return "double";
+    default: return inValue.type_name();
+    }
+}
+
 /// Empty when `inA` and `inB` are alike; otherwise where they first differ ("/objects/3/name: ...").
 inline std::string Difference(const nlohmann::json &inA, const nlohmann::json &inB, const std::string &inPath = "") {
     using nlohmann::json;
     const std::string where = inPath.empty() ? "/" : inPath;
     if (inA.type() != inB.type())
-        return where + ": kind " + std::string(inA.type_name()) + " against " + inB.type_name() + " (" + inA.dump() + " against " +
+        return where + ": " + KindName(inA) + " against " + KindName(inB) + " (" + inA.dump() + " against " +
                inB.dump() + ")";
     switch (inA.type()) {
     case json::value_t::object: {

@@ -49,7 +49,7 @@ TEST(JsonText, OnePassReaderBuildsTheLibrarysDocument) {
         R"("a\u0000b")", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"", R"("x\ty")",
         // objects: keys sorted as the library keeps them, the last of a repeated key wins whole
         R"({"b": 1, "a": [2, {"c": "d"}], "": null})", R"({"a": 1, "b": 2, "a": [3]})",
-        R"({"a": {"x": 1}, "a": {"y": 2}})", R"({"k": "1", "k": 1, "k": 1.0})",
+        R"({"a": {"x": 1}, "a": {"y": 2}})", R"({"k": "1", "k": 1, "k": 1.0})", R"({"a": [1], "a": null})",
         R"({"objects": [{"name": "n", "children": [{"name": "m", "position": [0.5, -1e-3, 2E2]}]}]})",
         // the library ends the text at a NUL byte between tokens and ignores what follows
         "[1]\0 not read"sv, "7 \0{"sv,

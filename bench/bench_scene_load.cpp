@@ -63,19 +63,28 @@ void BM_ReadContentJson(benchmark::State &state) {
     state.SetLabel(file);
     using Clock = std::chrono::steady_clock;
     Clock::duration before{}, onePass{};
-    for (auto _ : state) {
+    const auto readBefore = [&] {
         const auto t0 = Clock::now();
         std::string err;
-        json old;
-        if (CheckJsonDepth(text, kMaxJsonDepth, err)) old = json::parse(text.begin(), text.end());
-        const auto t1 = Clock::now();
-        json fast;
-        if (!ReadJsonOnePass(text, fast)) state.SkipWithError("the one-pass reader refused the file");
-        const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(old);
-        benchmark::DoNotOptimize(fast);
-        before += t1 - t0;
-        onePass += t2 - t1;
+        json doc;
+        if (CheckJsonDepth(text, kMaxJsonDepth, err)) doc = json::parse(text.begin(), text.end());
+        before += Clock::now() - t0;
+        return doc;
+    };
+    const auto readOnePass = [&] {
+        const auto t0 = Clock::now();
+        json doc;
+        if (!ReadJsonOnePass(text, doc)) state.SkipWithError("the one-pass reader refused the file");
+        onePass += Clock::now() - t0;
+        return doc;
+    };
+    bool beforeFirst = true;  // the two take turns at going first, so neither always finds the heap warm
+    for (auto _ : state) {
+        json first = beforeFirst ? readBefore() : readOnePass();
+        json second = beforeFirst ? readOnePass() : readBefore();
+        benchmark::DoNotOptimize(first);
+        benchmark::DoNotOptimize(second);
+        beforeFirst = !beforeFirst;
     }
     const double mb = double(text.size()) * double(state.iterations()) / 1e6;
     const double beforeSeconds = std::chrono::duration<double>(before).count();

@@ -8,10 +8,7 @@ Object::~Object() {
     if (!mId.IsNull()) ObjectTable::Unregister(this);
 }
 
-SlotPool<Object *, ObjectId> &ObjectTable::Pool() {
-    static SlotPool<Object *, ObjectId> sPool;
-    return sPool;
-}
+constinit SlotPool<Object *, ObjectId> ObjectTable::sPool;
 
 ObjectId ObjectTable::Register(Object *inObject) {
     ENG_ASSERT(inObject && inObject->mId.IsNull(), "object registered twice");

@@ -44,7 +44,11 @@ public:
     static size_t LiveCount() { return Pool().Count(); }
 
 private:
-    static SlotPool<Object *, ObjectId> &Pool();
+    // Every reference to an object resolves through here, many thousand times a frame: a plain global
+    // (constant-initialized, so there is no order of start-up to get wrong and no guard to test on
+    // every call) rather than a function's static.
+    static SlotPool<Object *, ObjectId> &Pool() { return sPool; }
+    static constinit SlotPool<Object *, ObjectId> sPool;
 };
 
 } // namespace eng

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/storage/SqliteCalls.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +56,7 @@ OpenFailure Classify(int inCode) {
 class Statement {
 public:
     Statement() = default;
-    ~Statement() { sqlite3_finalize(mStmt); }
+    ~Statement() { Finalize(); }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -63,7 +65,7 @@ public:
         return sqlite3_prepare_v3(inDb, inSql, -1, SQLITE_PREPARE_PERSISTENT, &mStmt, nullptr);
     }
     void Finalize() {
-        sqlite3_finalize(mStmt);
+        if (mStmt) sqlite3_finalize(mStmt);
         mStmt = nullptr;
     }
     sqlite3_stmt *Get() const { return mStmt; }
@@ -177,7 +179,7 @@ struct KeyValueStore::Backend {
         // so finalize them here first.
         for (Statement *s : {&begin, &commit, &rollback, &upsert, &remove, &clear}) s->Finalize();
         // The last connection to close checkpoints the log into the main file and removes it.
-        sqlite3_close(db);
+        if (db) sqlite3_close(db);
     }
 
     bool Step(const Statement &inStmt) {
@@ -336,7 +338,7 @@ bool KeyValueStore::ReadReadOnly(std::string &outWhy) {
         sqlite3 *db = nullptr;
         std::filesystem::path dir;
         ~Cleanup() {
-            sqlite3_close(db);
+            if (db) sqlite3_close(db);
             std::error_code e;
             if (!dir.empty()) std::filesystem::remove_all(dir, e);
         }
@@ -391,9 +393,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path &
 
     // The file cannot be written: read it if it can be read, keep every change in memory and write
     // them when the file can be written again (see TryReopen).
+    // Without SQLite there is nothing to read the file with either: the store starts empty.
     std::string why;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(inPath, ec) && store->ReadReadOnly(why)) {
+    if (sqlite::Load() && std::filesystem::is_regular_file(inPath, ec) && store->ReadReadOnly(why)) {
         store->mStatus = StoreStatus::ReadOnly;
         Log::Error("Save store {} cannot be written ({}); read it as it is, changes are kept until it can be written again",
                    inPath.string(), problem);
@@ -408,6 +411,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path &
 }
 
 bool KeyValueStore::OpenBackend(std::string &outProblem) {
+    // SQLite is opened by the first store that needs a file. Missing, it is an access problem like a
+    // locked file: the file is left as it is and tried again later (the verdict is kept, so a retry
+    // costs nothing).
+    if (!sqlite::Load(&outProblem)) return false;
     if (mPath.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(mPath.parent_path(), ec);

@@ -27,6 +27,8 @@
 //   moved aside for an access problem.
 // - If there is no file to read either (a folder that cannot be created, a folder where the file
 //   should be), the store starts empty in memory, with the same retries. Status() says MemoryOnly.
+//   So does a store whose file needs SQLite when the library cannot be loaded (it is opened at run
+//   time, by the first store with a file): Problem() gives the loader's reason, the file is untouched.
 // - A Commit() that fails (disk full, I/O error) is rolled back, logged once, keeps the changes pending
 //   and returns false; the next Commit() retries them.
 // - CanSave() and Problem() say whether changes reach the disk now, and why not, for the notice the
@@ -149,7 +151,7 @@ private:
 
     // Opens the file for writing and loads it (keeping entries already held); false with the reason.
     bool OpenBackend(std::string &outProblem);
-    // Reads the file without writing to it or next to it; false with the reason.
+    // Reads the file without writing to it or next to it (SQLite loaded); false with the reason.
     bool ReadReadOnly(std::string &outWhy);
     // Loads every valid row; returns an SQLite result code and counts the rows it refused.
     int ReadRows(sqlite3 *inDb, int &outSkipped);

@@ -285,13 +285,14 @@ TEST(CommandLine, AMissingOrUnreadableLevelFileRefusesItsOwnRideOnly) {
 }
 
 TEST(CommandLine, AHeadlessRideLoadsNoWindowFontOrPictureLibraries) {
-    // They are opened when a window, text or a picture first needs them: a headless ride (the level
-    // checker runs hundreds) maps none of them.
+    // They are opened when a window, text, a picture or a save file first needs them: the level
+    // checker's ride (it runs hundreds, each on a fresh save kept in memory) maps none of them.
     setenv("LD_DEBUG", "libs", 1);
-    const ChildRun r = Throttle({"--ride", "1", "--autopilot", "--frames", "2"});
+    const ChildRun r = Throttle({"--headless", "--ride", "1", "--autopilot", "--frames", "2"}, false, false);
     unsetenv("LD_DEBUG");
     ASSERT_NE(r.output.find("calling init:"), std::string::npos) << "the loader's report is there to read: " << r.output;
-    for (const char *lib : {"libSDL2", "libfreetype", "libfontconfig", "libpng", "libopenal", "libGL"})
+    ASSERT_NE(r.output.find("fresh save kept in memory"), std::string::npos) << r.output;
+    for (const char *lib : {"libSDL2", "libfreetype", "libfontconfig", "libpng", "libopenal", "libGL", "libsqlite3"})
         EXPECT_EQ(r.output.find(lib), std::string::npos) << lib;
 }
 
@@ -350,14 +351,16 @@ TEST(CommandLine, MachineRidesLeaveThePlayersSaveAlone) {
 
 // After the finish a plain ride runs on only until its result is in, and stopping then loses nothing
 // of the round: the unlocked level, the rank points and the rank bar (set by the rank routine a
-// moment after the win) are all in the save.
+// moment after the win) are all in the save. The save is the file --save-dir names, written through
+// SQLite, which the game opens only once a store has a file.
 TEST(CommandLine, ARideThatStopsAtItsResultKeepsAllOfTheRound) {
     const fs::path saves = Scratch("saves");
     fs::remove_all(saves);
     const ChildRun r = Throttle({"--headless", "--ride", "1", "--autopilot"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(fs::is_regular_file(saves / "save.db")) << "no save written: " << r.output;
     auto store = eng::KeyValueStore::Open(saves / "save.db");
-    ASSERT_TRUE(store) << "no save written";
+    ASSERT_EQ(store->Status(), eng::StoreStatus::Opened) << store->Problem();
     ASSERT_NE(r.output.find("won, reward 20"), std::string::npos) << r.output;
     EXPECT_EQ(store->GetInt("levels_unlocked"), 2);
     EXPECT_EQ(store->GetInt("rank_value"), 4);

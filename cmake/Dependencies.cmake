@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Bullet REQUIRED)          # module mode: BULLET_INCLUDE_DIRS / BULLET_LIBRARIES
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

@@ -14,7 +14,7 @@ set -euo pipefail
 GAME=(g++ cmake pkg-config
   libsdl2-dev libsdl2-image-dev libgles-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libopenal-dev libbullet-dev libfreetype-dev libfribidi-dev libfontconfig-dev libpng-dev libsqlite3-dev
-  nlohmann-json3-dev libspdlog-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core)
 # GoogleTest and GoogleMock, Google Benchmark, sox (the OpenAL capture test measures with it), and bc
 # (the scripts in bench/ do their sums with it).

@@ -1,39 +1,49 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 namespace eng {
 namespace {
 
+// Lines go straight to stderr, one write each: "[I] text", the level's letter coloured on a terminal.
+// (A logging library for this cost every process ~1,200 symbol bindings at start-up; the level
+// checker starts one process per level.)
+bool ColourTerminal() {
+    if (!isatty(STDERR_FILENO)) return false;
+    const char *term = std::getenv("TERM");
+    return term && *term && std::strcmp(term, "dumb") != 0;
+}
+
 struct LogState {
-    std::shared_ptr<spdlog::logger> logger;
+    std::mutex mutex;
     std::vector<LogCapture *> captures;
     LogLevel minLevel = LogLevel::Info;
     bool console = true;
+    bool colour = ColourTerminal();
 };
 
 LogState &State() {
-    static LogState s = [] {
-        LogState st;
-        st.logger = spdlog::stderr_color_mt("throttle");
-        st.logger->set_pattern("%^[%L]%$ %v");
-        st.logger->set_level(spdlog::level::trace);
-        return st;
-    }();
+    static LogState s;
     return s;
 }
 
-spdlog::level::level_enum ToSpd(LogLevel inLevel) {
+struct LevelLook {
+    const char *tag, *colour;
+};
+LevelLook LookOf(LogLevel inLevel) {
     switch (inLevel) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warning: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Debug: return {"[D]", "\033[36m"};
+    case LogLevel::Info: return {"[I]", "\033[32m"};
+    case LogLevel::Warning: return {"[W]", "\033[33m\033[1m"};
+    case LogLevel::Error: return {"[E]", "\033[31m\033[1m"};
     }
-    return spdlog::level::info;
+    return {"[I]", "\033[32m"};
 }
 
 } // namespace
@@ -41,15 +51,36 @@ spdlog::level::level_enum ToSpd(LogLevel inLevel) {
 namespace Log {
 void Write(LogLevel inLevel, std::string_view inText) {
     LogState &s = State();
+    std::lock_guard lock(s.mutex);
     for (LogCapture *c : s.captures) c->mLines.push_back({inLevel, std::string(inText)});
-    if (s.console && inLevel >= s.minLevel) s.logger->log(ToSpd(inLevel), "{}", inText);
+    if (!s.console || inLevel < s.minLevel) return;
+    const LevelLook look = LookOf(inLevel);
+    std::string line;
+    line.reserve(inText.size() + 16);
+    if (s.colour) line += look.colour;
+    line += look.tag;
+    if (s.colour) line += "\033[m";
+    line += ' ';
+    line += inText;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
-void SetMinLevel(LogLevel inLevel) { State().minLevel = inLevel; }
-void SetConsoleEnabled(bool inEnabled) { State().console = inEnabled; }
+void SetMinLevel(LogLevel inLevel) {
+    std::lock_guard lock(State().mutex);
+    State().minLevel = inLevel;
+}
+void SetConsoleEnabled(bool inEnabled) {
+    std::lock_guard lock(State().mutex);
+    State().console = inEnabled;
+}
 } // namespace Log
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    std::lock_guard lock(State().mutex);
+    State().captures.push_back(this);
+}
 LogCapture::~LogCapture() {
+    std::lock_guard lock(State().mutex);
     auto &c = State().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }

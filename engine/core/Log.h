@@ -1,6 +1,6 @@
 // Levelled logging for the engine and the game.
 //
-// Lines go to stderr through spdlog. Tests (and the in-game developer console)
+// Lines go to stderr ("[I] text"). Tests (and the in-game developer console)
 // can listen to every line with a LogCapture. Formatting uses fmt syntax.
 // Logging is cheap when nothing listens and the level is filtered, but it is
 // never free: keep it out of per-frame paths.

@@ -64,6 +64,7 @@ bool RenderDevice::CreateBuiltins(std::string *outError) {
         if (outError) *outError = "built-in texture or mesh could not be created";
         return false;
     }
+    OnBuiltinsMade();
     return true;
 }
 

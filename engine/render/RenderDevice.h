@@ -219,6 +219,9 @@ protected:
     virtual void OnDestroyShader(uint32_t inSlot) = 0;
     /// Draws one finished frame.
     virtual void OnExecuteFrame(const FramePacket &inFrame) = 0;
+    /// The built-in shaders are made (the device's start): a backend may let go of what compiling
+    /// them needed before the first scene loads.
+    virtual void OnBuiltinsMade() {}
     /// The mode the backend will use for a wanted one (never Auto). Without pixels: Off, unless asked.
     virtual AntiAliasing OnSetAntiAliasing(AntiAliasing inWanted) {
         return inWanted == AntiAliasing::Auto ? AntiAliasing::Off : inWanted;

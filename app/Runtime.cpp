@@ -117,6 +117,7 @@ bool Runtime::Boot(std::string &outError) {
     eng::EngineConfig config;
     // A windowed game keeps drawing while a scene file is read; fixed-time runs stay deterministic.
     config.waitForSceneReads = mOptions.headless || mOptions.ride > 0 || (!mOptions.screenshot.empty() && mOptions.frames >= 0);
+    config.keepSceneDocuments = mOptions.headless;
     mEngine = std::make_unique<eng::Engine>(config);
     if (!mOptions.headless && !OpenWindow(outError)) {
         mBootFailure = kExitNotFinished;

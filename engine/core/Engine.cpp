@@ -11,6 +11,7 @@ Engine::Engine(const EngineConfig &inConfig) : mConfig(inConfig) {
     sEngine = this;
     Time::State() = TimeState{};
     mScenes.SetWaitForReads(inConfig.waitForSceneReads);
+    mScenes.SetKeepDocuments(inConfig.keepSceneDocuments);
     mWorld = std::make_unique<World>();
     mWorld->onObjectDeactivated = [this](GameObject *go) { mScheduler.StopRoutinesOf(go); };
     mWorld->onObjectDestroyed = [this](GameObject *go) { mScheduler.StopRoutinesOf(go); };

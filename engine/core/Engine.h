@@ -30,6 +30,11 @@ struct EngineConfig {
     /// so the frame a load lands on is the same on every machine (headless runs, tests, fixed-time
     /// screenshots); a windowed game turns it off and keeps drawing while the file is read.
     bool waitForSceneReads = true;
+    /// Whether the parsed documents a loaded scene was built from stay cached for the run. Off, they
+    /// go once the scene is awake: a drawn game needs the memory beside its GPU driver. A headless run
+    /// (the level checker's, a test's) is short and small, and taking documents apart node by node
+    /// costs it more than the memory is worth.
+    bool keepSceneDocuments = false;
 };
 
 class Engine {

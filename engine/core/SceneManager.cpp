@@ -185,7 +185,7 @@ bool SceneManager::Activate(std::string_view inName, std::vector<GameObject *> i
     for (GameObject *r : inRoots)
         if (ObjectTable::Resolve(r->GetId()) == r) w.ActivateStaged(r);
     // The scene is built and awake: the documents it was built from are done with.
-    Prefab::ReleaseUnused();
+    if (!mKeepDocuments) Prefab::ReleaseUnused();
     if (onSceneLoaded) onSceneLoaded(mActive);
     return true;
 }

@@ -81,6 +81,8 @@ public:
     /// When set, a background load's file read is waited for at the next Update instead of polled,
     /// so loads complete on the same frame whatever the thread timing (see EngineConfig).
     void SetWaitForReads(bool inWait) { mWaitForReads = inWait; }
+    /// Keep the documents a scene was built from cached (EngineConfig::keepSceneDocuments).
+    void SetKeepDocuments(bool inKeep) { mKeepDocuments = inKeep; }
 
     /// Engine hooks: background work once per frame, then activation at the end of the frame.
     void Update();
@@ -100,6 +102,7 @@ private:
     std::optional<std::string> mPendingSync;
     std::unique_ptr<Pending> mAsync;
     bool mWaitForReads = true;
+    bool mKeepDocuments = false;
 };
 
 } // namespace eng

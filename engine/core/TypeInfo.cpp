@@ -42,6 +42,9 @@ static std::map<std::string, const TypeInfo *, std::less<>> &Types() {
 }
 
 void TypeRegistry::Add(const TypeInfo &inType) {
+    // Every library's list registers the libraries it builds on, so most calls name a type already
+    // in: those return at once (the core types are listed some thirty times at start-up).
+    if (inType.mRegistered) return;
     auto [it, added] = Types().emplace(inType.name, &inType);
     if (!added && it->second != &inType) {
         Log::Error("two component types are both called '{}'", inType.name);

@@ -112,11 +112,12 @@ std::string ObjectPath(const std::string &inParentPath, const std::string &inNam
     return inParentPath.empty() ? name : inParentPath + "/" + name;
 }
 
-void CheckKeys(const Json &inNode, std::initializer_list<const char *> inAllowed, const char *inWhat) {
+void CheckKeys(const Json &inNode, std::initializer_list<std::string_view> inAllowed, const char *inWhat) {
     for (auto it = inNode.begin(); it != inNode.end(); ++it) {
         bool ok = false;
-        for (const char *a : inAllowed)
-            if (it.key() == a) ok = true;
+        const std::string_view key = it.key();
+        for (std::string_view a : inAllowed)
+            if (key == a) ok = true;
         if (!ok) throw LoadError(std::string("unknown ") + inWhat + " key", it.key());
     }
 }

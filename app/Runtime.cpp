@@ -6,6 +6,7 @@
 #include "game/dev/PersonKeys.h"
 #include "game/dev/RideLog.h"
 #include "game/dev/RideRecord.h"
+#include "game/framework/KestHelper.h"
 #include "game/framework/SaveKeys.h"
 #include "game/framework/game_data.h"
 #include "game/front_end/IngameGui.h"
@@ -41,6 +42,11 @@
 #include <thread>
 
 namespace app {
+
+namespace {
+/// The seed of the game's chance in rides started from the command line.
+constexpr uint32_t kRideSeed = 20261226;
+} // namespace
 
 Runtime::Runtime(const Options &inOptions) : mOptions(inOptions), mStarted(std::chrono::steady_clock::now()) {}
 
@@ -179,6 +185,9 @@ bool Runtime::Boot(std::string &outError) {
         game_data::Instance()->level_no = mOptions.ride;
         game_starter::requestedExactLevel = true;
         if (mOptions.scene.empty()) mOptions.scene = "Airport_1";
+        // The same command rides the same ride and draws the same pictures: the game's chance (the
+        // world's bend starts at a random phase, among others) is drawn from a fixed seed.
+        KestHelper::Seed(kRideSeed);
     }
     // Ride events as log lines, for every ride of the run (people and scripts read them).
     eng::GameObject *log = eng::GameObject::Create("RideLog");

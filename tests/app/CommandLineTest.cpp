@@ -367,3 +367,19 @@ TEST(CommandLine, ARideThatStopsAtItsResultKeepsAllOfTheRound) {
     // The rank routine's mark: a first win of level 1 fills half the bar (no key before it runs).
     EXPECT_FLOAT_EQ(store->GetFloat("percentage", -1.0f), 0.5f);
 }
+
+// A ride started from the command line repeats exactly, pictures included: the game's chance (the
+// world's bend starts at a random phase) comes from a fixed seed there, so two pictures of the same
+// frame of the same ride are the same file.
+TEST(CommandLine, TheSameRideDrawsTheSamePicture) {
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path shot = Scratch("same_" + std::to_string(i) + ".png");
+        const ChildRun r = Throttle({"--ride", "5", "--autopilot", "--frames", "90", "--screenshot", shot.string()});
+        if (r.output.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.output;
+        ASSERT_EQ(r.exitCode, 1) << r.output;  // 90 frames do not finish the level
+        pictures[i] = Read(shot);
+        ASSERT_FALSE(pictures[i].empty()) << r.output;
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "two rides of the same command drew different pictures";
+}

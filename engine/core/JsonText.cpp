@@ -342,7 +342,6 @@ bool ReadJsonOnePass(std::string_view inText, Json &outDocument, int inMaxDepth)
     return true;
 }
 
-
 bool CheckJsonDepth(std::string_view inText, int inMaxDepth, std::string &outError) {
     // Every document is scanned once before it is parsed, so the scan stays a tight loop: strings are
     // skipped to their closing quote, and the line and column are only counted for the message.

@@ -60,13 +60,17 @@ int GameController::ChosenCharacter(bool inCreate) const {
     return inCreate ? game_data::Instance()->ist_character_no() : Prefs::GetInt(Keys::character_sel_1, 1);
 }
 
+std::shared_ptr<const Prefab> GameController::BikeOf(int inCharacter, std::string &outWhy) const {
+    if (inCharacter < 0 || inCharacter >= (int)Playersblueprint.size()) return nullptr;
+    return Playersblueprint[inCharacter].Load(&outWhy);
+}
+
 void GameController::OnValidate() {
     // The bike about to be ridden is read now, so a broken file fails the load like any other content
     // error; the others are read only if the player changes bikes.
     const int character = ChosenCharacter(false);
-    if (character < 0 || character >= (int)Playersblueprint.size() || Playersblueprint[character].path.empty()) return;
     std::string why;
-    if (!Playersblueprint[character].Load(&why)) throw LoadError(why, "Playersblueprint[" + std::to_string(character) + "]");
+    if (!BikeOf(character, why) && !why.empty()) throw LoadError(why, "Playersblueprint[" + std::to_string(character) + "]");
 }
 
 static void SetColliderOn(GameObject *inObject, bool inTrigger, bool inSetTrigger) {
@@ -103,19 +107,19 @@ void GameController::CallAwake() {
     // 5. The rider on his bike.
     Player = FindWithTag("Player");
     if (!Player) {
-        int character = ChosenCharacter(true);
-        std::shared_ptr<const Prefab> bike;
+        const int character = ChosenCharacter(true);
         std::string why;
-        if (character >= 0 && character < (int)Playersblueprint.size()) bike = Playersblueprint[character].Load(&why);
+        std::shared_ptr<const Prefab> bike = BikeOf(character, why);
         if (!bike) {
             // A character without a template rides the first one there is, rather than no one.
             if (why.empty())
                 Log::Warning("no rider template for character {}; using the first", character);
             else
                 Log::Error("rider template for character {}: {}; using the first", character, why);
-            for (size_t i = 0; i < Playersblueprint.size() && !bike; ++i) {
+            for (int i = 0; i < (int)Playersblueprint.size() && !bike; ++i) {
+                if (i == character) continue;  // read and refused just now
                 why.clear();
-                bike = Playersblueprint[i].Load(&why);
+                bike = BikeOf(i, why);
                 if (!why.empty()) Log::Error("rider template {} left out: {}", i, why);
             }
         }

@@ -50,6 +50,9 @@ private:
     /// The character ridden: the override, else game_data's choice (`inCreate`: write the first-use
     /// default into the save as game_data does; the check at load only reads).
     int ChosenCharacter(bool inCreate) const;
+    /// The bike template of a character, read when first asked for; null (with outWhy set when its
+    /// file is named but cannot be read) when there is none.
+    std::shared_ptr<const eng::Prefab> BikeOf(int inCharacter, std::string &outWhy) const;
 };
 
 class GameManager : public eng::Behaviour {

@@ -780,10 +780,11 @@ private:
     void OnBuiltinsMade() override { ReleaseCompiler(); }
 
     /// Shaders built since the last frame (or since the built-in ones): the driver may drop its
-    /// compiler before anything is drawn with them, and before a scene's meshes are made. Mesa keeps its GLSL built-in function library (about 6 MB) from the first compile
-    /// until told so, and a software rasterizer generates its code at the first draws, so without this
-    /// both would be held at once, the process's highest point. A later compile makes the library
-    /// again (a few milliseconds, once per frame that compiles).
+    /// compiler before anything is drawn with them, and before a scene's meshes are made. Mesa keeps
+    /// its GLSL built-in function library (about 6 MB) from the first compile until told so, and a
+    /// software rasterizer generates its code at the first draws, so without this both would be held
+    /// at once, the process's highest point. A later compile makes the library again (a few
+    /// milliseconds, once per frame that compiles).
     void ReleaseCompiler() {
         if (!mCompiled) return;
         mCompiled = false;
